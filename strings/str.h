@@ -134,7 +134,21 @@ public:
 
 private:
     friend class StrStream;
+    friend class StrStreamBuf;
     friend class SubStr;
+
+    // Makes the representation private and, where the growth rule allows, able to hold `needed`
+    // characters. Returns the previous representation when it was replaced (the caller releases
+    // it with releaseRep once it no longer reads from it), else null. keepContent copies the text.
+    // canMove: no argument of the caller points into the storage, so a private representation may
+    // be resized where it lies (the old storage then does not outlive the call).
+    StrRep* reserve(int needed, bool keepContent, bool canMove = false);
+    static void releaseRep(StrRep* rep);
+    void shareRep(StrRep* rep);
+    // Replaces removeCount characters at position by text[0, n), cutting at the capacity.
+    // Returns how many characters of text went in.
+    int replaceRange(int position, int removeCount, const char* text, int n);
+    bool growStreamStorage();  // overflow of the attached stream: grow by one step
 
     int16_t initialCapacity_;
     int16_t growthStep_;
@@ -146,6 +160,7 @@ private:
 class SubStr {
 public:
     SubStr(Str& str, int start, int length);
+    SubStr(const SubStr&) = default;  // copies the view; assignment (below) replaces text
     int16_t start() const { return start_; }
     int16_t storedLength() const { return length_; }
     int16_t effectiveLength() const;
