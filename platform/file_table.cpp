@@ -13,11 +13,11 @@ FileTable& FileTable::instance()
     return table;
 }
 
-HFILE FileTable::add(const OpenFile& file)
+HFILE FileTable::add(OpenFile&& file)
 {
     for (HFILE h = FIRST_FILE_HANDLE; h < FILE_HANDLE_LIMIT; ++h) {
         if (files_[h].fd < 0) {
-            files_[h] = file;
+            files_[h] = std::move(file);
             return h;
         }
     }
@@ -35,7 +35,7 @@ bool FileTable::remove(HFILE handle, OpenFile& removed)
 {
     OpenFile* file = find(handle);
     if (!file) return false;
-    removed = *file;
+    removed = std::move(*file);
     *file = OpenFile{};
     return true;
 }

@@ -4,7 +4,9 @@
 #include "platform/file_table.h"
 #include "platform/path_map.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,7 +44,9 @@ HFILE openFile(const char* path, int flags, mode_t permissions, bool canRead, bo
     }
     FileTable& table = FileTable::instance();
     auto guard = table.lock();
-    HFILE handle = table.add(OpenFile{fd, canRead, canWrite});
+    OpenFile file{fd, canRead, canWrite, nullptr};
+    if (canRead && !canWrite) file.ahead = std::make_unique<ReadAhead>();
+    HFILE handle = table.add(std::move(file));
     if (handle == HFILE_ERROR) close(fd);
     return handle;
 }
@@ -82,13 +86,31 @@ UINT _lread(HFILE handle, LPVOID buffer, UINT count)
     OpenFile* file = table.find(handle);
     if (!file || !file->canRead || (!buffer && count > 0)) return ReadWriteError;
     if (count == ReadWriteError) --count;
+    char* out = static_cast<char*>(buffer);
     UINT total = 0;
+    ReadAhead* ahead = file->ahead.get();
     while (total < count) {
-        ssize_t got = read(file->fd, static_cast<char*>(buffer) + total, count - total);
+        if (ahead && ahead->position < ahead->length) {
+            int take = std::min<int>(count - total, ahead->length - ahead->position);
+            std::memcpy(out + total, ahead->data + ahead->position, static_cast<size_t>(take));
+            ahead->position += take;
+            total = static_cast<UINT>(total + take);
+            continue;
+        }
+        // Small requests refill the read-ahead; large ones go straight to the caller's buffer.
+        bool refill = ahead && count - total < ReadAhead::Size;
+        char* target = refill ? ahead->data : out + total;
+        size_t want = refill ? ReadAhead::Size : count - total;
+        ssize_t got = read(file->fd, target, want);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return ReadWriteError;
+        if (got < 0) return total > 0 ? total : ReadWriteError;
         if (got == 0) break;
-        total = static_cast<UINT>(total + got);
+        if (refill) {
+            ahead->position = 0;
+            ahead->length = static_cast<int>(got);
+        } else {
+            total = static_cast<UINT>(total + got);
+        }
     }
     return total;
 }
@@ -123,9 +145,12 @@ LONG _llseek(HFILE handle, LONG offset, int origin)
     auto guard = table.lock();
     OpenFile* file = table.find(handle);
     if (!file) return -1;
+    // Bytes read ahead but not yet handed out lie before the descriptor's position.
+    int64_t unread = file->ahead ? file->ahead->length - file->ahead->position : 0;
     int64_t base = 0;
     if (origin == FILE_CURRENT) {
         base = lseek(file->fd, 0, SEEK_CUR);
+        if (base >= 0) base -= unread;
     } else if (origin == FILE_END) {
         struct stat info;
         base = fstat(file->fd, &info) == 0 ? info.st_size : -1;
@@ -136,6 +161,7 @@ LONG _llseek(HFILE handle, LONG offset, int origin)
     int64_t target = base + offset;
     if (target < 0 || target > INT32_MAX) return -1;
     if (lseek(file->fd, static_cast<off_t>(target), SEEK_SET) < 0) return -1;
+    if (file->ahead) file->ahead->position = file->ahead->length = 0;
     return static_cast<LONG>(target);
 }
 

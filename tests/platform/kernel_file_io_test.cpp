@@ -158,3 +158,52 @@ TEST_F(FileIoTest, NullBufferIsAnError)
 }
 
 }  // namespace
+
+// A read-only handle reads ahead of its caller; positions and bytes must be exactly those of an
+// unbuffered file, whatever the mix of reads and seeks.
+TEST_F(MappedDriveTest, ReadOnlyHandleReadsAheadInvisibly)
+{
+    std::string content;
+    for (int i = 0; i < 50000; ++i) content += static_cast<char>('a' + (i * 7) % 26);
+    writeFile("big.txt", content);
+    HFILE h = _lopen("T:\\big.txt", OF_READ);
+    ASSERT_NE(h, HFILE_ERROR);
+
+    struct Step {
+        const char* name;
+        int seekOrigin;  // -1: no seek, read only
+        LONG seekOffset;
+        UINT readCount;
+    };
+    const Step steps[] = {
+        {"first small read", -1, 0, 512},
+        {"tell", FILE_CURRENT, 0, 0},
+        {"small read", -1, 0, 100},
+        {"back 50", FILE_CURRENT, -50, 300},
+        {"across a refill", -1, 0, 16000},
+        {"large direct read", -1, 0, 20000},
+        {"seek to start", FILE_BEGIN, 0, 10},
+        {"seek from end", FILE_END, -5, 100},
+        {"read at end", -1, 0, 10},
+    };
+    LONG expected = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.seekOrigin >= 0) {
+            LONG base = s.seekOrigin == FILE_BEGIN ? 0
+                        : s.seekOrigin == FILE_CURRENT ? expected
+                                                       : static_cast<LONG>(content.size());
+            expected = base + s.seekOffset;
+            ASSERT_EQ(_llseek(h, s.seekOffset, s.seekOrigin), expected);
+        }
+        std::vector<char> buffer(s.readCount + 1);
+        UINT got = _lread(h, buffer.data(), s.readCount);
+        UINT want = static_cast<UINT>(
+            std::min<size_t>(s.readCount, content.size() - static_cast<size_t>(expected)));
+        ASSERT_EQ(got, want);
+        EXPECT_EQ(std::string(buffer.data(), got), content.substr(static_cast<size_t>(expected), got));
+        expected += got;
+        EXPECT_EQ(_llseek(h, 0, FILE_CURRENT), expected);
+    }
+    EXPECT_EQ(_lclose(h), 0);
+}

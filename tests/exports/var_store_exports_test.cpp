@@ -1,0 +1,131 @@
+// The variable store exports, bound by name from a freshly loaded libpellam.so.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class VarStoreExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override { load(); }
+    void TearDown() override { unload(); }
+
+    void load()
+    {
+        handle_ = dlopen(PELLAM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+        bind(setString, "PLSETSTRINGVAR");
+        bind(setInt, "PLSETINTVAR");
+        bind(setLong, "PLSETLONGVAR");
+        bind(getString, "PLGETSTRINGVAR");
+        bind(getInt, "PLGETINTVAR");
+        bind(getLong, "PLGETLONGVAR");
+    }
+
+    void unload()
+    {
+        if (handle_) dlclose(handle_);
+        handle_ = nullptr;
+    }
+
+    void (*setString)(const char*, const char*) = nullptr;
+    void (*setInt)(const char*, int16_t) = nullptr;
+    void (*setLong)(const char*, int32_t) = nullptr;
+    const char* (*getString)(const char*) = nullptr;
+    int16_t (*getInt)(const char*) = nullptr;
+    int32_t (*getLong)(const char*) = nullptr;
+
+private:
+    template <typename F>
+    void bind(F& function, const char* name)
+    {
+        void* address = dlsym(handle_, name);
+        ASSERT_NE(address, nullptr) << "missing export " << name;
+        function = reinterpret_cast<F>(address);
+    }
+
+    void* handle_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VarStoreExportsTest, SettingAVariableAgainReplacesIt)
+{
+    setString("Operation", "NextPage");
+    setString("Operation", "PriorPage");
+    EXPECT_STREQ(getString("Operation"), "PriorPage");
+    setString("operation", "other");
+    EXPECT_STREQ(getString("Operation"), "PriorPage");
+    EXPECT_STREQ(getString("operation"), "other");
+    EXPECT_STREQ(getString("OPERATION"), "");
+}
+
+TEST_F(VarStoreExportsTest, IntegerSettersAndGetters)
+{
+    setInt("RecordNo", -32768);
+    EXPECT_STREQ(getString("RecordNo"), "-32768");
+    EXPECT_EQ(getInt("RecordNo"), -32768);
+    EXPECT_EQ(getLong("RecordNo"), -32768);
+
+    setLong("NumRecords", 70000);
+    EXPECT_STREQ(getString("NumRecords"), "70000");
+    EXPECT_EQ(getInt("NumRecords"), 4464);
+    EXPECT_EQ(getLong("NumRecords"), 70000);
+
+    setInt("TopRecord", 0);
+    EXPECT_STREQ(getString("TopRecord"), "0");
+
+    setString("LookupVal", "  -15abc");
+    EXPECT_EQ(getInt("LookupVal"), -15);
+    EXPECT_EQ(getLong("LookupVal"), -15);
+
+    setString("Title", "Customers");
+    EXPECT_EQ(getInt("Title"), 0);
+    EXPECT_EQ(getLong("Missing"), 0);
+    EXPECT_EQ(getInt("Missing"), 0);
+}
+
+TEST_F(VarStoreExportsTest, PointersToOtherVariablesStayValid)
+{
+    setString("Line", "row 1");
+    setString("Title", "the title");
+    const char* title = getString("Title");
+    for (int i = 0; i < 20000; ++i) {
+        std::string name = "Field" + std::to_string(i);
+        setLong(name.c_str(), i);
+    }
+    setString("Line", "row 2");
+    EXPECT_STREQ(title, "the title");
+    EXPECT_EQ(title, getString("Title"));
+    EXPECT_STREQ(getString("Line"), "row 2");
+    EXPECT_EQ(getLong("Field19999"), 19999);
+}
+
+TEST_F(VarStoreExportsTest, MissingVariableGivesAConstantEmptyText)
+{
+    const char* missing = getString("Nothing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_STREQ(missing, "");
+    setString("Something", "x");
+    EXPECT_STREQ(getString("Nothing"), "");
+}
+
+TEST_F(VarStoreExportsTest, NullTextsCountAsEmpty)
+{
+    setString(nullptr, "empty name");
+    EXPECT_STREQ(getString(""), "empty name");
+    EXPECT_STREQ(getString(nullptr), "empty name");
+    setString("v", nullptr);
+    EXPECT_STREQ(getString("v"), "");
+    EXPECT_EQ(getInt(nullptr), 0);
+}
+
+TEST_F(VarStoreExportsTest, AFreshLoadStartsWithAnEmptyStore)
+{
+    setString("Operation", "ViewCurrent");
+    unload();
+    load();
+    EXPECT_STREQ(getString("Operation"), "");
+}
