@@ -1,1 +1,95 @@
-int main() { return 0; }
+// The pellam command: calls exports of libpellam.so by name from the command line or a JSON batch.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "apps/commands.h"
+
+namespace {
+
+const char* const usageText =
+    "usage: pellam [--json] call NAME [ARG...]\n"
+    "       pellam [--json] exports\n"
+    "       pellam batch < LINES\n"
+    "       pellam --help\n"
+    "\n"
+    "call     calls the export NAME of libpellam.so once, in a freshly loaded library. Each ARG is\n"
+    "         converted by the export's parameter type: int16 and int32 in decimal, double as a\n"
+    "         number, text as given; a pointer parameter (int16*, int32*) takes its initial value\n"
+    "         from its ARG. Prints the result on the first line (an empty line when the export has\n"
+    "         none), then the final value of each pointer parameter on a line of its own.\n"
+    "         With --json, prints one object instead: {\"result\": R, \"out\": [V1, ...]}.\n"
+    "exports  lists every export with its signature (with --json, one object a line).\n"
+    "batch    reads one JSON array a line from standard input, the export's name and then its\n"
+    "         arguments (a pointer parameter's initial value in its place; null passes a null\n"
+    "         pointer for a text or pointer parameter), calls them in order in one loaded library\n"
+    "         and writes one result object a line as --json does. A line that cannot be called\n"
+    "         gets {\"error\": \"...\"} and the batch goes on; blank lines are skipped.\n"
+    "\n"
+    "Texts are bytes. JSON output writes valid UTF-8 as it is, control characters as escapes, and\n"
+    "every other byte of 0x80 or above as \\u00XX of the byte value; in JSON input, \\u0000 to\n"
+    "\\u00FF stand for the single byte of that value and other \\u escapes become UTF-8.\n"
+    "\n"
+    "The library is $PELLAM_LIBRARY when set, else libpellam.so beside this program.\n"
+    "Exit status: 0 done; 1 the library cannot be loaded or lacks the export; 2 a usage error,\n"
+    "an unknown export, a wrong number of arguments or an argument that does not fit its type.\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "pellam: " << message << "\n" << usageText;
+    return pellam::host::ExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace pellam::host;
+    std::vector<std::string> words(argv + 1, argv + argc);
+    bool json = false;
+    size_t i = 0;
+    // Options stand before the subcommand, or between "call" and NAME.
+    auto takeOptions = [&]() -> int {
+        for (; i < words.size() && words[i].starts_with("-"); ++i) {
+            if (words[i] == "--help" || words[i] == "-h") {
+                std::cout << usageText;
+                return ExitOk;
+            }
+            if (words[i] == "--json")
+                json = true;
+            else if (words[i] == "--") {
+                ++i;
+                break;
+            } else
+                return usageError("unknown option '" + words[i] + "'");
+        }
+        return -1;
+    };
+    if (int rc = takeOptions(); rc >= 0)
+        return rc;
+    if (i == words.size())
+        return usageError("no subcommand given");
+    std::string command = words[i++];
+    if (command == "help") {
+        std::cout << usageText;
+        return ExitOk;
+    }
+    if (command == "call") {
+        if (int rc = takeOptions(); rc >= 0)
+            return rc;
+        return runCall(std::vector<std::string>(words.begin() + long(i), words.end()), json, std::cout, std::cerr);
+    }
+    if (command == "exports") {
+        if (int rc = takeOptions(); rc >= 0)
+            return rc;
+        if (i != words.size())
+            return usageError("exports takes no arguments");
+        return runExports(json, std::cout);
+    }
+    if (command == "batch") {
+        if (int rc = takeOptions(); rc >= 0)
+            return rc;
+        if (i != words.size())
+            return usageError("batch takes no arguments; it reads its calls from standard input");
+        return runBatch(std::cin, std::cout, std::cerr);
+    }
+    return usageError("unknown subcommand '" + command + "'");
+}

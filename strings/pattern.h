@@ -36,7 +36,8 @@ public:
 
     // Forward search in text[0, length): the search starts at text[0]. On success returns true and
     // leaves the reported section in sectionStart()/sectionEnd() (end inclusive), as offsets from
-    // text; matchEnd() is the last matched character.
+    // text; matchEnd() is the last matched character. All three are -1 after a search that found
+    // nothing. The Str operations leave the positions of their last search, in the whole text.
     bool search(const char* text, int length, bool caseSensitive);
     int sectionStart() const { return sectionStart_; }
     int sectionEnd() const { return sectionEnd_; }
@@ -46,7 +47,14 @@ public:
     std::string dump() const;
 
 private:
+    friend class Str;  // the Str pattern operations run the engine directly
     struct Program;
+    void recordSearch(bool caseSensitive, int start, int end, int matchEnd) {
+        caseSensitive_ = caseSensitive ? 1 : 0;
+        sectionStart_ = start;
+        sectionEnd_ = end;
+        matchEnd_ = matchEnd;
+    }
     Str compiled_;
     int16_t caseSensitive_ = 1;
     int16_t invalid_ = 1;

@@ -1,0 +1,213 @@
+// Pattern decoder: compiled token bytes to the item list, with the facts the matchers use.
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "strings/pattern.h"
+#include "strings/pattern_program.h"
+
+namespace pellam {
+namespace pattern {
+namespace {
+
+bool isLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+class SetTable {
+public:
+    explicit SetTable(std::vector<ByteSet>& sets) : sets_(sets) {}
+    uint32_t add(const ByteSet& s) {
+        auto it = index_.find(s);
+        if (it != index_.end()) return it->second;
+        uint32_t id = uint32_t(sets_.size());
+        sets_.push_back(s);
+        index_.emplace(s, id);
+        return id;
+    }
+
+private:
+    std::vector<ByteSet>& sets_;
+    std::map<ByteSet, uint32_t> index_;
+};
+
+// Reads one operand at form[pos]; returns the bytes it spans.
+int readOperand(const unsigned char* form, int length, int pos, Item& item, SetTable& table) {
+    item.kind = OperandKind::Never;
+    if (pos >= length || form[pos] == 0) return 0;
+    unsigned char b = form[pos];
+    ByteSet cs{}, ci{};
+    int size = 1;
+    switch (b) {
+    case Pattern::Any:
+        item.kind = OperandKind::Any;
+        cs.fill(1);
+        cs['\n'] = 0;
+        ci = cs;
+        break;
+    case Pattern::Class: {
+        item.kind = OperandKind::Class;
+        uint8_t bits[16] = {};
+        int avail = length - pos - 1;
+        if (avail > 16) avail = 16;
+        if (avail > 0) std::memcpy(bits, form + pos + 1, size_t(avail));
+        for (int c = 0; c < 256; ++c) cs[c] = (bits[(c & 0x7F) >> 3] >> (c & 7)) & 1;
+        ci = cs;  // classes ignore the case setting
+        size = 1 + (avail > 0 ? avail : 0);
+        break;
+    }
+    case Pattern::BeginAnchor: item.kind = OperandKind::Begin; return 1;
+    case Pattern::EndAnchor: item.kind = OperandKind::End; return 1;
+    default:  // a literal, including a mark or repetition byte standing as an operand
+        item.kind = OperandKind::Literal;
+        item.byte = b;
+        cs[b] = 1;
+        ci[b] = 1;
+        if (isLetter(b)) ci[b ^ 0x20] = 1;
+        break;
+    }
+    item.setCs = table.add(cs);
+    item.setCi = table.add(ci);
+    return size;
+}
+
+void analyse(Program& prog) {
+    const size_t n = prog.items.size();
+    prog.constrainedFrom.assign(n + 1, 0);
+    for (size_t k = n; k-- > 0;) {
+        const Item& it = prog.items[k];
+        bool constrains = it.kind == OperandKind::Begin && (it.op == ItemOp::One || it.op == ItemOp::Plus);
+        prog.constrainedFrom[k] = prog.constrainedFrom[k + 1] | (constrains ? 1 : 0);
+        if (constrains && prog.lastConstraint < 0) prog.lastConstraint = int(k);
+    }
+    for (const Item& it : prog.items) {
+        if (it.op == ItemOp::MarkOpen) prog.hasOpenMark = true;
+        if (it.op == ItemOp::MarkClose) prog.hasCloseMark = true;
+    }
+
+    // The empty text: the first item is the end anchor, or the begin anchor alone or before it.
+    if (n > 0 && prog.items[0].op == ItemOp::One) {
+        OperandKind k0 = prog.items[0].kind;
+        if (k0 == OperandKind::End) prog.emptyTextMatches = true;
+        if (k0 == OperandKind::Begin &&
+            (n == 1 || (prog.items[1].op == ItemOp::One && prog.items[1].kind == OperandKind::End)))
+            prog.emptyTextMatches = true;
+    }
+
+    // Bytes that can start a successful attempt (attempts are made only before the text's end).
+    prog.firstCs.fill(0);
+    prog.firstCi.fill(0);
+    prog.firstAll = true;
+    auto addSet = [&](const Item& it) {
+        const ByteSet& a = prog.sets[it.setCs];
+        const ByteSet& b = prog.sets[it.setCi];
+        for (int c = 0; c < 256; ++c) {
+            prog.firstCs[c] |= a[c];
+            prog.firstCi[c] |= b[c];
+        }
+    };
+    for (const Item& it : prog.items) {
+        bool stop = false;
+        switch (it.op) {
+        case ItemOp::MarkOpen:
+        case ItemOp::MarkClose: break;
+        case ItemOp::Optional:
+        case ItemOp::Star:
+            if (it.consumes()) addSet(it);
+            break;
+        case ItemOp::One:
+        case ItemOp::Plus:
+            if (it.consumes()) {
+                addSet(it);
+                stop = true;
+            } else if (it.kind == OperandKind::End) {
+                prog.firstCs['\n'] = prog.firstCi['\n'] = 1;
+                stop = true;
+            } else if (it.kind == OperandKind::Never) {
+                stop = true;
+            }
+            break;
+        }
+        if (stop) {
+            prog.firstAll = false;
+            break;
+        }
+    }
+
+    auto onlyByte = [&](const ByteSet& set) {
+        int only = -1;
+        for (int c = 0; c < 256; ++c)
+            if (set[size_t(c)]) {
+                if (only >= 0) return -1;
+                only = c;
+            }
+        return only;
+    };
+    if (!prog.firstAll) {
+        prog.firstByteCs = onlyByte(prog.firstCs);
+        prog.firstByteCi = onlyByte(prog.firstCi);
+    }
+
+    // Literal runs (marks between literals do not break a run); keep the longest few.
+    std::vector<std::string> runs;
+    std::string run;
+    for (const Item& it : prog.items) {
+        if (it.op == ItemOp::One && it.kind == OperandKind::Literal) {
+            if (run.size() < 32) run += char(it.byte);
+        } else if (it.op != ItemOp::MarkOpen && it.op != ItemOp::MarkClose) {
+            if (!run.empty()) runs.push_back(run);
+            run.clear();
+        }
+    }
+    if (!run.empty()) runs.push_back(run);
+    // Longest first; among equals the later one, which is the likelier to be missing.
+    std::reverse(runs.begin(), runs.end());
+    std::stable_sort(runs.begin(), runs.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    if (runs.size() > 3) runs.resize(3);
+    prog.requiredRuns = std::move(runs);
+    prog.requiredRunsFolded = prog.requiredRuns;
+    for (std::string& r : prog.requiredRunsFolded)
+        for (char& c : r)
+            if (c >= 'A' && c <= 'Z') c = char(c + 32);
+}
+
+}  // namespace
+
+void decode(const unsigned char* form, int length, Program& prog) {
+    prog = Program{};
+    SetTable table(prog.sets);
+    bool opens = true;  // the mark state before the item being read
+    int pos = 0;
+    while (pos < length && form[pos] != 0) {
+        Item item{};
+        item.offset = uint16_t(pos);
+        unsigned char b = form[pos];
+        if (b == Pattern::Star || b == Pattern::Plus || b == Pattern::Optional) {
+            item.op = b == Pattern::Star ? ItemOp::Star : b == Pattern::Plus ? ItemOp::Plus : ItemOp::Optional;
+            int size = readOperand(form, length, pos + 1, item, table);
+            // A mark under "*" or "+" flips the mark state; under "?" it is only a literal byte.
+            if (size > 0 && form[pos + 1] == Pattern::Mark && item.op != ItemOp::Optional) opens = !opens;
+            item.size = uint16_t(1 + size);
+            prog.items.push_back(item);
+            if (size == 0) break;  // the compiled form ended where the operand was due
+            pos += 1 + size;
+            continue;
+        }
+        if (b == Pattern::Mark) {
+            item.op = opens ? ItemOp::MarkOpen : ItemOp::MarkClose;
+            item.kind = OperandKind::Never;
+            item.size = 1;
+            opens = !opens;
+            prog.items.push_back(item);
+            ++pos;
+            continue;
+        }
+        item.op = ItemOp::One;
+        int size = readOperand(form, length, pos, item, table);
+        item.size = uint16_t(size);
+        prog.items.push_back(item);
+        pos += size;
+    }
+    analyse(prog);
+}
+
+}  // namespace pattern
+}  // namespace pellam

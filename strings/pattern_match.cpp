@@ -1,0 +1,329 @@
+// Pattern matcher: leftmost search and single attempts by greedy backtracking under a work budget,
+// handing over to the bit engine when the budget runs out.
+#include <cstring>
+
+#include "strings/pattern_matcher.h"
+
+namespace pellam {
+namespace pattern {
+namespace {
+
+uint8_t fold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
+
+}  // namespace
+
+Matcher::Matcher(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart)
+    : prog_(prog),
+      text_(text),
+      n_(n),
+      cs_(caseSensitive),
+      lo_(lowestStart),
+      runs_(caseSensitive ? prog.requiredRuns : prog.requiredRunsFolded) {
+    first_ = (cs_ ? prog_.firstCs : prog_.firstCi).data();
+    firstByte_ = cs_ ? prog_.firstByteCs : prog_.firstByteCi;
+    // Enough for any ordinary pattern; pathological ones exhaust it and go to the bit engine.
+    budget_ = 4LL * (n_ - lo_ + 1) + 64LL * (long long)(prog_.items.size() + 1) + 4096;
+}
+
+Matcher::~Matcher() = default;
+
+BitEngine& Matcher::useBits() {
+    if (!bits_) bits_ = std::make_unique<BitEngine>(prog_, text_, n_, cs_, lo_);
+    return *bits_;
+}
+
+bool Matcher::emptyRule(int s, Report& out) const {
+    if (!prog_.emptyTextMatches) return false;
+    out.start = out.end = out.matchEnd = s;
+    return true;
+}
+
+void Matcher::finish(int q, int s, int tEnd, int secStart, int secEnd, Report& out) const {
+    out.matchEnd = tEnd - 1 < s ? s : tEnd - 1;
+    if (!prog_.hasCloseMark) {
+        out.start = q;
+        out.end = out.matchEnd;
+    } else {
+        // A closing mark with no opening one before it reports from the attempt's position.
+        out.start = prog_.hasOpenMark ? secStart : q;
+        out.end = secEnd;
+    }
+}
+
+int Matcher::findRun(const std::string& run, int from, int lastStart) const {
+    const int m = int(run.size());
+    const uint8_t r0 = uint8_t(run[0]);
+    for (int p = from; p <= lastStart; ++p) {
+        if (cs_) {
+            const void* hit = std::memchr(text_ + p, r0, size_t(lastStart - p + 1));
+            if (!hit) return -1;
+            p = int(static_cast<const unsigned char*>(hit) - text_);
+            if (std::memcmp(text_ + p, run.data(), size_t(m)) == 0) return p;
+        } else if (fold(text_[p]) == r0) {
+            int k = 1;
+            while (k < m && fold(text_[p + k]) == uint8_t(run[size_t(k)])) ++k;
+            if (k == m) return p;
+        }
+    }
+    return -1;
+}
+
+// The smallest start >= from of an occurrence of required run `run`, or -1. Queries come in
+// increasing order (count, replace) or decreasing order (reverse search); both reuse the last answer.
+int Matcher::occurrence(size_t run, int from) {
+    RunCache& c = runCache_[run];
+    const int lastStart = n_ - int(runs_[run].size());
+    if (c.query != INT_MAX) {
+        if (from >= c.query && (c.result < 0 || from <= c.result)) return c.result;
+        if (from < c.query) {
+            int limit = c.query - 1 < lastStart ? c.query - 1 : lastStart;
+            int hit = findRun(runs_[run], from, limit);
+            c.result = hit >= 0 ? hit : c.result;
+            c.query = from;
+            return c.result;
+        }
+    }
+    c.query = from;
+    c.result = findRun(runs_[run], from, lastStart);
+    return c.result;
+}
+
+void Matcher::fillWord(LazyRow& row, const uint8_t* set, int w) {
+    if (row.bits.empty()) {
+        const size_t words = size_t(n_) / 64 + 1;
+        row.bits.assign(words, 0);
+        row.ready.assign(words, 0);
+    }
+    const int base = w * 64;
+    const int end = base + 64 < n_ ? base + 64 : n_;
+    const unsigned char* text = text_ + base;
+    uint64_t v = 0;
+    if (end - base == 64) {
+        for (int k = 0; k < 64; k += 8) {  // eight independent lookups per step
+            uint64_t b = uint64_t(set[text[k]]) | uint64_t(set[text[k + 1]]) << 1 | uint64_t(set[text[k + 2]]) << 2 |
+                         uint64_t(set[text[k + 3]]) << 3 | uint64_t(set[text[k + 4]]) << 4 |
+                         uint64_t(set[text[k + 5]]) << 5 | uint64_t(set[text[k + 6]]) << 6 |
+                         uint64_t(set[text[k + 7]]) << 7;
+            v |= b << k;
+        }
+    } else {
+        for (int k = 0; k < end - base; ++k) v |= uint64_t(set[text[k]]) << k;
+    }
+    row.bits[size_t(w)] = v;
+    row.ready[size_t(w)] = 1;
+}
+
+Matcher::LazyRow& Matcher::rowOf(uint32_t setId) {
+    if (rowOfSet_.empty()) rowOfSet_.assign(prog_.sets.size(), -1);
+    if (rowOfSet_[setId] < 0) {
+        rowOfSet_[setId] = int(rows_.size());
+        rows_.emplace_back();
+    }
+    return rows_[size_t(rowOfSet_[setId])];
+}
+
+// The first position >= t (at most n) outside the set.
+int Matcher::firstZero(LazyRow& row, const uint8_t* set, int t) {
+    if (t >= n_) return n_;
+    int w = t >> 6;
+    uint64_t m = ~memberWord(row, set, w) & (~uint64_t(0) << (t & 63));
+    while (m == 0) m = ~memberWord(row, set, ++w);  // positions from n on are never members
+    const int found = w * 64 + __builtin_ctzll(m);
+    return found < n_ ? found : n_;
+}
+
+// The first position >= t whose character the operand does not take.
+int Matcher::runEnd(const Item& it, const uint8_t* set, int t) {
+    const unsigned char* text = text_;
+    const int n = n_;
+    if (it.kind == OperandKind::Any) {
+        const void* lf = std::memchr(text + t, '\n', size_t(n - t));
+        return lf ? int(static_cast<const unsigned char*>(lf) - text) : n;
+    }
+    return firstZero(rowOf(cs_ ? it.setCs : it.setCi), set, t);
+}
+
+// The next position >= q (below limit) where an attempt can succeed, or -1.
+int Matcher::nextCandidate(int q, int limit) {
+    if (q >= limit) return -1;
+    for (size_t k = 0; k < runs_.size(); ++k)  // a required run missing from the rest: no match
+        if (occurrence(k, q) < 0) return -1;
+    if (firstByte_ >= 0) {
+        const void* hit = std::memchr(text_ + q, firstByte_, size_t(limit - q));
+        if (!hit) return -1;
+        q = int(static_cast<const unsigned char*>(hit) - text_);
+    } else if (!prog_.firstAll) {
+        const uint8_t* first = first_;
+        const unsigned char* text = text_;
+        if (!first[text[q]]) {
+            // Skip positions that cannot start a match, a word at a time.
+            int w = q >> 6;
+            uint64_t m = memberWord(firstRow_, first, w) & (~uint64_t(0) << (q & 63));
+            while (m == 0) {
+                if ((w + 1) * 64 >= limit) return -1;
+                m = memberWord(firstRow_, first, ++w);
+            }
+            q = w * 64 + __builtin_ctzll(m);
+        }
+        if (q >= limit) return -1;
+    }
+    // Every match contains the required runs at or after its start.
+    for (size_t k = 0; k < runs_.size(); ++k)
+        if (occurrence(k, q) < 0) return -1;
+    return q;
+}
+
+Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
+    const int count = int(prog_.items.size());
+    const Item* items = prog_.items.data();
+    const uint8_t* constrained = prog_.constrainedFrom.data();
+    const unsigned char* text = text_;
+    const int n = n_;
+    long long budget = budget_;
+    int secStart = -1, secEnd = -1;
+    int i = 0, t = q;
+    frames_.clear();
+    for (;;) {
+        if (--budget < 0) {
+            budget_ = budget;
+            return Dfs::Aborted;
+        }
+        if (i == count) break;
+        const Item& it = items[i];
+        bool ok = true;
+        if (constrained[i] && t != s) {
+            ok = false;  // positions only grow: the anchor ahead cannot hold
+        } else {
+            const uint8_t* set = setOf(it);
+            switch (it.op) {
+            case ItemOp::MarkOpen: secStart = t; ++i; continue;
+            case ItemOp::MarkClose: secEnd = t - 1; ++i; continue;
+            case ItemOp::Optional:
+                if (set && t < n && set[text[t]]) ++t;
+                ++i;
+                continue;
+            case ItemOp::One:
+            case ItemOp::Plus:
+                if (set) {
+                    ok = t < n && set[text[t]];
+                    if (ok) ++t;
+                } else if (it.kind == OperandKind::Begin) {
+                    ok = t == s;
+                } else if (it.kind == OperandKind::End) {
+                    ok = t == n || text[t] == '\n';
+                } else {
+                    ok = false;
+                }
+                if (!ok || it.op == ItemOp::One || !set) {
+                    if (ok) ++i;
+                    break;
+                }
+                [[fallthrough]];
+            case ItemOp::Star: {
+                if (!set) {  // zero width: matches at most once, and needs no backtracking
+                    ++i;
+                    continue;
+                }
+                const int e = runEnd(it, set, t);
+                budget -= e - t;
+                if (i + 1 == count) {
+                    t = e;
+                    i = count;
+                    continue;
+                }
+                if (constrained[i + 1]) {
+                    // Only the start position can satisfy the anchor ahead: no repetitions at all.
+                    ok = t == s;
+                    if (ok) ++i;
+                    break;
+                }
+                frames_.push_back(Frame{i, t, e});
+                t = e;
+                ++i;
+                continue;
+            }
+            }
+        }
+        if (ok) continue;
+        // Backtrack: the latest repetition gives back one more character.
+        for (;;) {
+            if (frames_.empty()) {
+                budget_ = budget;
+                return Dfs::Fail;
+            }
+            Frame& f = frames_.back();
+            if (--f.cur < f.t0) {
+                frames_.pop_back();
+                continue;
+            }
+            i = f.item + 1;
+            t = f.cur;
+            break;
+        }
+    }
+    budget_ = budget;
+    finish(q, s, t, secStart, secEnd, out);
+    return Dfs::Success;
+}
+
+bool Matcher::bitsSearch(int s, Report& out) {
+    BitEngine& b = useBits();
+    int q = b.leftmost(s);
+    if (q < 0) return false;
+    int tEnd = q, secStart = -1, secEnd = -1;
+    b.walk(q, s, tEnd, secStart, secEnd);
+    finish(q, s, tEnd, secStart, secEnd, out);
+    return true;
+}
+
+bool Matcher::bitsAttempt(int p, Report& out) {
+    BitEngine& b = useBits();
+    if (!b.succeeds(p, p)) return false;
+    int tEnd = p, secStart = -1, secEnd = -1;
+    b.walk(p, p, tEnd, secStart, secEnd);
+    finish(p, p, tEnd, secStart, secEnd, out);
+    return true;
+}
+
+bool Matcher::search(int s, Report& out) {
+    if (s >= n_) return emptyRule(s, out);
+    if (bits_) return bitsSearch(s, out);
+    const bool anchored = prog_.lastConstraint >= 0;
+    int limit = anchored ? s + 1 : n_;
+    for (int q = s;; ++q) {
+        q = nextCandidate(q, limit);
+        if (q < 0) return false;
+        switch (backtrack(q, s, out)) {
+        case Dfs::Success: return true;
+        case Dfs::Fail: break;
+        case Dfs::Aborted: return bitsSearch(s, out);
+        }
+    }
+}
+
+bool Matcher::attempt(int p, Report& out) {
+    if (p >= n_) return emptyRule(p, out);
+    if (bits_) return bitsAttempt(p, out);
+    if (nextCandidate(p, p + 1) != p) return false;
+    switch (backtrack(p, p, out)) {
+    case Dfs::Success: return true;
+    case Dfs::Fail: return false;
+    case Dfs::Aborted: break;
+    }
+    return bitsAttempt(p, out);
+}
+
+bool Matcher::attemptReportsAt(int p) {
+    if (bits_ && p < n_) return bits_->reportsAt(p);
+    Report r;
+    return attempt(p, r) && r.start == p;
+}
+
+bool Matcher::attemptSucceeds(int p) {
+    if (bits_ && p < n_) return bits_->succeeds(p, p);
+    Report unused;
+    return attempt(p, unused);
+}
+
+}  // namespace pattern
+}  // namespace pellam

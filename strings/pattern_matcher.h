@@ -1,0 +1,151 @@
+// Pattern matchers over one text: a bounded backtracker, and a bit-parallel engine it hands over to.
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "strings/pattern_program.h"
+
+namespace pellam {
+namespace pattern {
+
+// One search's report, in positions of the whole text. end is inclusive.
+struct Report {
+    int start = -1;
+    int end = -1;
+    int matchEnd = -1;
+    int length() const { return end - start + 1; }
+};
+
+// Decides attempts exactly by computing, for every item and position at once, whether the rest of
+// the pattern can succeed there (one bit per position, 64 positions per word), then walks the
+// greedy path the backtracker would take. Work: items x positions / 64, independent of the pattern's
+// shape.
+class BitEngine {
+public:
+    BitEngine(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart);
+    // The single attempt at q with search start s succeeds (q == s when the pattern is anchored).
+    bool succeeds(int q, int s) const;
+    // The attempt at p (search start p) succeeds and its report begins at p.
+    bool reportsAt(int p) const;
+    // The leftmost successful attempt at or after s, before the end; -1 when none.
+    int leftmost(int s) const;
+    // Follows the successful attempt at q: end position and the marks' records.
+    void walk(int q, int s, int& tEnd, int& secStart, int& secEnd) const;
+
+private:
+    using Word = uint64_t;
+    bool bit(int row, int t) const;
+    int row(uint32_t setId);  // membership row of a set, built on first use
+    int newRow();
+    Word* at(int row) { return store_.data() + size_t(row) * words_; }
+    const Word* at(int row) const { return store_.data() + size_t(row) * words_; }
+    bool prefixHolds(int s, int* secStart, int* secEnd) const;
+    int runEnd(uint32_t setId, int t) const;
+    int highestSuccess(int row, int from, int to) const;
+
+    const Program& prog_;
+    const unsigned char* text_;
+    int n_;
+    bool cs_;
+    int lo_;
+    size_t words_;
+    std::vector<Word> store_;
+    std::vector<int> setRow_;   // per set id, or -1
+    // Per set id of a repetition operand: the first position >= t outside the set, for every t
+    // (a few sets only; others are scanned a word at a time).
+    std::vector<std::vector<int32_t>> runEnds_;
+    int runEndTables_ = 0;
+    std::vector<int> restRow_;  // per item: row of the rest after a repetition item, or -1
+    int firstRow_ = -1;         // success of the items after the anchored prefix
+    int lastOpen_ = -1;         // the last opening mark, when it follows the anchored prefix
+    int startsRow_ = -1;        // success with nothing consumed before that mark
+    int endRow_ = -1;           // end-anchor positions
+};
+
+// Searches one text (positions lowestStart..n) for one program. The backtracker runs first, under a
+// work budget proportional to the text; when the budget runs out the bit engine takes over for the
+// rest of the operation. Both give the same results.
+class Matcher {
+public:
+    Matcher(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart);
+    ~Matcher();
+    // Forward search from s (lowestStart <= s <= n).
+    bool search(int s, Report& out);
+    // The one attempt at p with the search starting at p; p == n applies the empty-text rule.
+    bool attempt(int p, Report& out);
+    // The same, when only success matters (the bit engine then skips following the path).
+    bool attemptSucceeds(int p);
+    // The attempt at p succeeds and its report begins at p.
+    bool attemptReportsAt(int p);
+    bool usedBitEngine() const { return bits_ != nullptr; }
+    // Carries the work already spent over to a matcher that replaces this one on a shorter text.
+    void inherit(const Matcher& previous) {
+        budget_ = previous.budget_;
+        if (previous.bits_) useBits();
+    }
+    // For tests: forces the bit engine from the start.
+    void forceBitEngine() { useBits(); }
+
+private:
+    enum class Dfs { Fail, Success, Aborted };
+    Dfs backtrack(int q, int s, Report& out);
+    bool emptyRule(int s, Report& out) const;
+    int runEnd(const Item& it, const uint8_t* set, int t);
+    int nextCandidate(int q, int limit);
+    int occurrence(size_t run, int from);
+    int findRun(const std::string& run, int from, int lastStart) const;
+    void finish(int q, int s, int tEnd, int secStart, int secEnd, Report& out) const;
+    BitEngine& useBits();
+    bool bitsSearch(int s, Report& out);
+    bool bitsAttempt(int p, Report& out);
+
+    struct Frame {
+        int item;
+        int t0;
+        int cur;
+    };
+    struct RunCache {
+        int query = INT_MAX;
+        int result = -1;
+    };
+    // Membership of each text position in one set, 64 positions a word, filled a word at a time
+    // when first needed: run ends are then found without a branch per character.
+    struct LazyRow {
+        std::vector<uint64_t> bits;
+        std::vector<uint8_t> ready;
+    };
+    uint64_t memberWord(LazyRow& row, const uint8_t* set, int w) {
+        if (row.bits.empty() || !row.ready[size_t(w)]) fillWord(row, set, w);
+        return row.bits[size_t(w)];
+    }
+    void fillWord(LazyRow& row, const uint8_t* set, int w);
+    LazyRow& rowOf(uint32_t setId);
+    int firstZero(LazyRow& row, const uint8_t* set, int t);
+
+    const Program& prog_;
+    const unsigned char* text_;
+    int n_;
+    bool cs_;
+    int lo_;
+    const uint8_t* setOf(const Item& it) const {
+        return it.consumes() ? prog_.sets[cs_ ? it.setCs : it.setCi].data() : nullptr;
+    }
+    const uint8_t* first_;
+    int firstByte_ = -1;  // the only byte that can start an attempt, or -1
+    const std::vector<std::string>& runs_;
+    RunCache runCache_[3];
+    std::vector<Frame> frames_;
+    LazyRow firstRow_;
+    std::vector<LazyRow> rows_;
+    std::vector<int> rowOfSet_;
+    long long budget_;
+    std::unique_ptr<BitEngine> bits_;
+};
+
+}  // namespace pattern
+}  // namespace pellam

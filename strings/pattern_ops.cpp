@@ -1,0 +1,208 @@
+// Str's pattern operations: forward and reverse search, replace and count, built on the matcher.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "strings/pattern.h"
+#include "strings/pattern_matcher.h"
+#include "strings/pattern_program.h"
+#include "strings/str.h"
+
+namespace pellam {
+namespace {
+
+using pattern::Matcher;
+using pattern::Report;
+
+const unsigned char* bytesOf(const Str& s) { return reinterpret_cast<const unsigned char*>(s.text()); }
+
+// The report's characters, clamped to text[0, end).
+Str sectionText(const unsigned char* text, int end, const Report& r) {
+    int len = r.length();
+    if (len > end - r.start) len = end - r.start;
+    Str piece;
+    if (len > 0) piece.assign(reinterpret_cast<const char*>(text) + r.start, len);
+    return piece;
+}
+
+}  // namespace
+
+int16_t Str::findPattern(Pattern& pattern, int from, int16_t& length) const {
+    const bool cs = isCaseSensitive();
+    if (pattern.isInvalid() || !pattern.program_) {
+        pattern.recordSearch(cs, -1, -1, -1);
+        return -1;
+    }
+    pattern.recordSearch(cs, -1, -1, -1);
+    const int n = this->length();
+    if (from < 0) from = 0;
+    length = 0;
+    if (from > n) return -1;
+    Matcher m(pattern.program_->prog, bytesOf(*this), n, cs, from);
+    Report r;
+    if (!m.search(from, r)) return -1;
+    pattern.recordSearch(cs, r.start, r.end, r.matchEnd);
+    length = int16_t(r.length());
+    return int16_t(r.start);
+}
+
+bool Str::findPattern(Pattern& pattern, Str* matchText, int16_t& position) const {
+    int16_t len = 0;
+    int16_t found = findPattern(pattern, position, len);
+    if (found < 0) {
+        position = -1;
+        if (matchText) *matchText = "";
+        return false;
+    }
+    position = found;
+    if (matchText) {
+        Report r;
+        r.start = found;
+        r.end = found + len - 1;
+        Str piece = sectionText(bytesOf(*this), this->length(), r);
+        *matchText = piece;
+    }
+    return true;
+}
+
+bool Str::rfindPattern(Pattern& pattern, Str* matchText, int16_t& position) const {
+    const bool cs = isCaseSensitive();
+    pattern.recordSearch(cs, -1, -1, -1);
+    auto none = [&] {
+        position = -1;
+        if (matchText) *matchText = "";
+        return false;
+    };
+    if (pattern.isInvalid() || !pattern.program_) return none();
+    const int n = this->length();
+    int last = position;
+    if (last < 0 || last >= n) last = n - 1;
+    const int view = last + 1;  // the search sees text[0, view) only
+    const unsigned char* text = bytesOf(*this);
+    Matcher m(pattern.program_->prog, text, view, cs, 0);
+
+    // A forward search from p succeeds exactly when the attempt at p does, once every search from
+    // further right has failed: so single attempts from the right find the same first p.
+    Report r;
+    int p = view;
+    bool found = false;
+    for (; p >= 0; --p)
+        if (m.attempt(p, r)) {
+            found = true;
+            break;
+        }
+    if (!found) return none();
+    // Extend left while the search one further left reports a match that begins right there;
+    // the report is taken once, at the leftmost start.
+    int extended = p;
+    while (extended > 0 && m.attemptReportsAt(extended - 1)) --extended;
+    if (extended != p) m.attempt(extended, r);
+    pattern.recordSearch(cs, r.start, r.end, r.matchEnd);
+    position = int16_t(r.start);
+    if (matchText) {
+        Str piece = sectionText(text, view, r);
+        *matchText = piece;
+    }
+    return true;
+}
+
+int16_t Str::replacePattern(Pattern& pattern, const char* replacement, int16_t& position, int16_t count) {
+    const bool cs = isCaseSensitive();
+    pattern.recordSearch(cs, -1, -1, -1);
+    if (pattern.isInvalid() || !pattern.program_ || count <= 0) return 0;
+    const char* rep = replacement ? replacement : "";
+    const int repLen = int(std::strlen(rep));
+    const int n = this->length();
+    const int cap = isFixed() ? capacity() : MaxLength;
+    int cur = position < 0 ? 0 : position;
+    if (cur > n) return 0;
+
+    // The text being replaced in place is always done + orig[a, e): `done` is never searched again,
+    // and the rest is the original text, cut at its end whenever the whole would pass the capacity.
+    const char* orig = text();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(orig);
+    std::string done(orig, size_t(cur));
+    int a = cur, e = n;
+    auto matcher = std::make_unique<Matcher>(pattern.program_->prog, bytes, e, cs, a);
+    int replaced = 0;
+    int positionAfter = position;
+    Report r;
+    while (replaced < count) {
+        if (!matcher->search(a, r)) {
+            pattern.recordSearch(cs, -1, -1, -1);
+            break;
+        }
+        const int q = r.start;
+        int len = r.length();
+        if (len < 0) len = 0;
+        if (len > e - q) len = e - q;
+        const int searchStart = a;
+        done.append(orig + a, size_t(q - a));
+        const int reportedAt = int(done.size());
+        int room = cap - int(done.size());
+        done.append(rep, size_t(repLen < room ? repLen : (room > 0 ? room : 0)));
+        ++replaced;
+        positionAfter = reportedAt + repLen;
+        pattern.recordSearch(cs, r.start, r.end, r.matchEnd);
+        a = q + len;
+        const int newE = std::min(e, a + std::max(0, cap - int(done.size())));
+        if (positionAfter > int(done.size()) + (newE - a)) {
+            e = newE;
+            break;  // the replacement itself was cut: the next search would start past the end
+        }
+        if (len == 0 && q == searchStart) {
+            // An empty report at the search's own start: go on one character further.
+            if (a >= newE) {
+                e = newE;
+                break;
+            }
+            done += orig[a];
+            ++a;
+        }
+        if (newE != e) {
+            e = newE;
+            auto shorter = std::make_unique<Matcher>(pattern.program_->prog, bytes, e, cs, a);
+            shorter->inherit(*matcher);
+            matcher = std::move(shorter);
+        }
+    }
+    if (replaced == 0) return 0;
+    done.append(orig + a, size_t(e - a));
+    const int16_t total = int16_t(done.size());
+    if (ensureCapacity(total)) {
+        std::memcpy(storage(), done.data(), done.size());
+        setLength(total);
+    }
+    // After a replacement cut at the limit the position lies beyond it; it is kept at the limit.
+    position = int16_t(std::min(positionAfter, int(MaxLength)));
+    return int16_t(replaced);
+}
+
+int16_t Str::countPattern(Pattern& pattern, int from) const {
+    const bool cs = isCaseSensitive();
+    pattern.recordSearch(cs, -1, -1, -1);
+    if (pattern.isInvalid() || !pattern.program_) return 0;
+    const int n = this->length();
+    if (from < 0) from = 0;
+    if (from > n) return 0;
+    Matcher m(pattern.program_->prog, bytesOf(*this), n, cs, from);
+    int found = 0;
+    int cur = from;
+    Report r;
+    while (cur <= n) {
+        if (!m.search(cur, r)) {
+            pattern.recordSearch(cs, -1, -1, -1);
+            break;
+        }
+        if (found < MaxLength) ++found;
+        pattern.recordSearch(cs, r.start, r.end, r.matchEnd);
+        int next = r.start + r.length();
+        // A report that would not move on (an empty section at the search's own start) is
+        // counted once; the count goes on one character further.
+        cur = next > cur ? next : cur + 1;
+    }
+    return int16_t(found);
+}
+
+}  // namespace pellam

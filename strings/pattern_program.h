@@ -1,0 +1,76 @@
+// Pattern internals: the compiler's byte output and the decoded program the matchers run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pellam {
+namespace pattern {
+
+// Compiles pattern text into the token bytes. Returns false when the pattern is invalid; `out`
+// then holds what was built before compilation stopped.
+bool compileText(const char* patternText, std::string& out);
+
+// What an item's operand tests at one text position.
+enum class OperandKind : uint8_t {
+    Literal,  // one byte (letters fold when the search ignores case)
+    Any,      // any byte but a line feed
+    Class,    // a 128-bit set
+    Begin,    // zero width: the search's starting position
+    End,      // zero width: a line feed or the end of the text
+    Never,    // the compiled form ended where an operand was due: matches nothing
+};
+
+enum class ItemOp : uint8_t { One, Star, Plus, Optional, MarkOpen, MarkClose };
+
+struct Item {
+    ItemOp op;
+    OperandKind kind;
+    uint8_t byte;       // Literal: the byte
+    uint32_t setCs;     // membership table index, case-sensitive search (consuming kinds)
+    uint32_t setCi;     // membership table index, case-insensitive search
+    uint16_t offset;    // where the item starts in the compiled form
+    uint16_t size;      // bytes of the compiled form it spans
+    bool consumes() const {
+        return kind == OperandKind::Literal || kind == OperandKind::Any || kind == OperandKind::Class;
+    }
+    bool zeroWidth() const { return kind == OperandKind::Begin || kind == OperandKind::End; }
+};
+
+using ByteSet = std::array<uint8_t, 256>;  // 1: member
+
+struct Program {
+    std::vector<Item> items;
+    std::vector<ByteSet> sets;
+    // constrainedFrom[i]: an item at index >= i needs the search's starting position (a begin
+    // anchor, or "+" of one). Size items.size() + 1.
+    std::vector<uint8_t> constrainedFrom;
+    int lastConstraint = -1;  // index of the last such item, -1 when none
+    bool hasOpenMark = false;
+    bool hasCloseMark = false;
+    bool emptyTextMatches = false;  // the rule for an empty text to search
+    // Bytes that can begin a match attempt, per case mode; firstAll: any position may succeed.
+    ByteSet firstCs{}, firstCi{};
+    bool firstAll = true;
+    int firstByteCs = -1, firstByteCi = -1;  // the only byte that can start an attempt, or -1
+    // Literal runs every match contains (at most a few, each at most 32 bytes).
+    std::vector<std::string> requiredRuns;
+    std::vector<std::string> requiredRunsFolded;  // the same, letters in lower case
+};
+
+// Decodes the compiled form (length bytes; a zero byte in item position ends it).
+void decode(const unsigned char* form, int length, Program& out);
+
+}  // namespace pattern
+}  // namespace pellam
+
+#include "strings/pattern.h"
+
+namespace pellam {
+// The decoded form a Pattern keeps beside its compiled bytes.
+struct Pattern::Program {
+    pattern::Program prog;
+};
+}  // namespace pellam

@@ -1,0 +1,91 @@
+// Bounded work: patterns that make a plain backtracker cubic or exponential, or recurse once per
+// item, finish on the longest texts with exact results and without exhausting the stack.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "strings/pattern.h"
+
+namespace pellam {
+namespace {
+
+std::string repeat(const std::string& s, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += s;
+    return out;
+}
+
+struct LongCase {
+    const char* name;
+    std::string pattern;
+    std::string text;
+    int position;  // forward search from 0
+    int length;
+    int count;
+};
+
+TEST(PatternBounded, PathologicalPatternsOnLongTexts) {
+    const std::string as = std::string(32765, 'a');
+    const LongCase cases[] = {
+        {"cubic a.*b.*c, c before", "a.*b.*c", "c" + std::string(1, 'a') + std::string(32765, 'b'), -1, 0, 0},
+        {"many stars, no final b", "x" + repeat("a*", 20) + "b", "bx" + as, -1, 0, 0},
+        {"many stars, final b", "x" + repeat("a*", 20) + "b", "x" + std::string(32765, 'a') + "b", 0, 32767, 1},
+        {"many dot-stars", "y" + repeat(".*", 40) + "x", "xy" + as, -1, 0, 0},
+        {"class stars", repeat("[ab]*", 30) + "c", "c" + std::string(32766, 'a'), 0, 1, 1},
+        {"marks inside", "@a*@a*@a*@b", "b" + as + "a", 0, 0, 1},
+        {"one long line", "a.*\n", repeat("a" + std::string(99, 'b'), 327) + "\n", 0, 32701, 1},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pattern p(c.pattern.c_str());
+        ASSERT_FALSE(p.isInvalid());
+        Str text(c.text.c_str());
+        int16_t len = 0;
+        EXPECT_EQ(text.findPattern(p, 0, len), c.position);
+        if (c.position >= 0) {
+            EXPECT_EQ(len, c.length);
+        }
+        EXPECT_EQ(text.countPattern(p, 0), c.count);
+        int16_t rpos = -1;
+        EXPECT_EQ(text.rfindPattern(p, rpos), c.count > 0);
+        Str copy(text);
+        int16_t pos = 0;
+        EXPECT_EQ(copy.replacePattern(p, "-", pos, 32767), c.count);
+    }
+}
+
+TEST(PatternBounded, EveryStartMatchesAndEachReportIsShort) {
+    // 32767 searches, each of which could look ahead to the end of the text.
+    Str text(std::string(32767, 'a').c_str());
+    Pattern p("a.*@b?@");
+    EXPECT_EQ(text.countPattern(p, 0), 1);
+    Pattern q("a@a*b*@");
+    EXPECT_EQ(text.countPattern(q, 0), 1);
+    Pattern r("a@@");
+    EXPECT_EQ(text.countPattern(r, 0), 32767);
+    int16_t pos = 0;
+    Str copy(text);
+    EXPECT_EQ(copy.replacePattern(r, "", pos, 32767), 32767);
+    EXPECT_EQ(copy.length(), 32767);
+}
+
+TEST(PatternBounded, HugePatternsDoNotRecurse) {
+    // A pattern of 16383 repetition items, as long as a string may be.
+    std::string big = repeat("a*", 16383);
+    Pattern p(big.c_str());
+    ASSERT_FALSE(p.isInvalid());
+    Str text((std::string(32766, 'a') + "b").c_str());
+    int16_t len = 0;
+    EXPECT_EQ(text.findPattern(p, 0, len), 0);
+    EXPECT_EQ(len, 32766);
+    Pattern q((big.substr(0, 32764) + "c").c_str());  // 16382 stars, then a 'c' that never comes
+    Str withC(("c" + std::string(32766, 'a')).c_str());
+    EXPECT_EQ(withC.findPattern(q, 1, len), -1);
+    EXPECT_EQ(withC.countPattern(q, 0), 1);
+    int16_t rpos = -1;
+    EXPECT_TRUE(withC.rfindPattern(q, rpos));
+    EXPECT_EQ(rpos, 0);
+}
+
+}  // namespace
+}  // namespace pellam

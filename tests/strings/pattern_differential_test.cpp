@@ -1,0 +1,193 @@
+// Random patterns and texts: every operation agrees with the plain reading of the rules, and the
+// bit-parallel engine agrees with the backtracker.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "pattern_reference.h"
+#include "strings/pattern.h"
+#include "strings/pattern_matcher.h"
+#include "strings/pattern_program.h"
+
+namespace pellam {
+namespace {
+
+using pellam_test::RefReport;
+
+std::string randomPattern(std::mt19937& rng) {
+    static const char* pieces[] = {"a", "b", "A", ".", "*", "+", "?", "@", "^", "$", "[ab]", "[^a]", "[a-", "\\",
+                                   "\\n", "\\x", "\\xAA", "\\xDE", "\\xC0", "\\xA4", "\xAB", "\xDB", "-", "]",
+                                   "\n", "x", "[-b]", "\\.", "\\0"};
+    std::uniform_int_distribution<int> len(1, 7), pick(0, int(sizeof pieces / sizeof *pieces) - 1);
+    std::string p;
+    for (int k = len(rng); k > 0; --k) p += pieces[pick(rng)];
+    return p;
+}
+
+std::string randomText(std::mt19937& rng) {
+    static const char alphabet[] = {'a', 'b', 'A', 'x', '\n', '.', '@', char(0xC0), char(0xE1)};
+    std::uniform_int_distribution<int> len(0, 9), pick(0, int(sizeof alphabet) - 1);
+    std::string t;
+    for (int k = len(rng); k > 0; --k) t += alphabet[pick(rng)];
+    return t;
+}
+
+std::string formOf(const Pattern& p) { return std::string(p.compiledForm().text(), size_t(p.compiledForm().length())); }
+
+std::string show(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+TEST(PatternDifferential, OperationsAgreeWithTheReference) {
+    std::mt19937 rng(12345);
+    int checked = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string ptext = randomPattern(rng);
+        Pattern p(ptext.c_str());
+        if (p.isInvalid()) continue;
+        const std::string form = formOf(p);
+        for (int k = 0; k < 6; ++k) {
+            const std::string t = randomText(rng);
+            const bool cs = k % 2 == 0;
+            SCOPED_TRACE("pattern '" + show(ptext) + "' text '" + show(t) + "' cs " + std::to_string(cs));
+            Str text(t.c_str());
+            text.setCaseSensitive(cs ? 1 : 0);
+            const int n = int(t.size());
+            for (int from = 0; from <= n + 1; ++from) {
+                RefReport ref = pellam_test::refSearch(form, t, from, cs);
+                int16_t len = 0;
+                int16_t pos = text.findPattern(p, from, len);
+                ASSERT_EQ(pos, ref.found ? ref.start : -1) << "from " << from;
+                if (ref.found) {
+                    ASSERT_EQ(len, ref.length) << "from " << from;
+                }
+            }
+            for (int start = -1; start <= n; ++start) {
+                RefReport ref = pellam_test::refReverse(form, t, start, cs);
+                int16_t pos = int16_t(start);
+                Str match;
+                bool found = text.rfindPattern(p, &match, pos);
+                ASSERT_EQ(found, ref.found) << "reverse from " << start;
+                if (!found) continue;
+                ASSERT_EQ(pos, ref.start) << "reverse from " << start;
+                int view = (start < 0 || start >= n) ? n : start + 1;
+                int l = std::max(0, std::min(ref.length, view - ref.start));
+                ASSERT_EQ(std::string(match.text()), t.substr(size_t(ref.start), size_t(l))) << "reverse from " << start;
+            }
+            ASSERT_EQ(text.countPattern(p, 0), pellam_test::refCount(form, t, 0, cs));
+            for (const char* rep : {"", "Z", "ZZZ"}) {
+                for (int capacity : {0, 6}) {  // 0: growable
+                    Str target = capacity ? Str(int16_t(capacity), int16_t(0)) : Str();
+                    target = t.c_str();
+                    target.setCaseSensitive(cs ? 1 : 0);
+                    std::string expected = capacity ? t.substr(0, size_t(capacity)) : t;
+                    int refPos = 0;
+                    int refDone = pellam_test::refReplace(form, expected, rep, refPos, 32767, cs,
+                                                          capacity ? capacity : 32767);
+                    int16_t pos = 0;
+                    ASSERT_EQ(target.replacePattern(p, rep, pos, 32767), refDone) << "replacement '" << rep << "'";
+                    ASSERT_EQ(std::string(target.text()), expected) << "replacement '" << rep << "' cap " << capacity;
+                    if (refDone) {
+                        ASSERT_EQ(pos, refPos);
+                    }
+                }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+TEST(PatternDifferential, LongerTextsAgreeWithTheReference) {
+    // Long enough for the backtracker's budget to run out in some operations and hand over.
+    std::mt19937 rng(4242);
+    static const char alphabet[] = {'a', 'b', 'a', 'b', 'x', '\n'};
+    for (int round = 0; round < 300; ++round) {
+        std::string ptext = randomPattern(rng);
+        Pattern p(ptext.c_str());
+        if (p.isInvalid()) continue;
+        const std::string form = formOf(p);
+        std::string t;
+        std::uniform_int_distribution<int> len(40, 90), pick(0, 5);
+        for (int k = len(rng); k > 0; --k) t += alphabet[pick(rng)];
+        SCOPED_TRACE("pattern '" + show(ptext) + "' text '" + show(t) + "'");
+        Str text(t.c_str());
+        const int n = int(t.size());
+        ASSERT_EQ(text.countPattern(p, 0), pellam_test::refCount(form, t, 0, true));
+        for (int start : {-1, n / 2, 3}) {
+            RefReport ref = pellam_test::refReverse(form, t, start, true);
+            int16_t pos = int16_t(start);
+            ASSERT_EQ(text.rfindPattern(p, pos), ref.found);
+            if (ref.found) {
+                ASSERT_EQ(pos, ref.start);
+            }
+        }
+        std::string expected = t;
+        int refPos = 0;
+        int refDone = pellam_test::refReplace(form, expected, "yy", refPos, 32767, true, 32767);
+        int16_t pos = 0;
+        ASSERT_EQ(text.replacePattern(p, "yy", pos, 32767), refDone);
+        ASSERT_EQ(std::string(text.text()), expected);
+    }
+}
+
+TEST(PatternDifferential, BitEngineAgreesWithTheBacktracker) {
+    std::mt19937 rng(777);
+    for (int round = 0; round < 4000; ++round) {
+        std::string ptext = randomPattern(rng);
+        Pattern p(ptext.c_str());
+        if (p.isInvalid()) continue;
+        const std::string form = formOf(p);
+        pattern::Program prog;
+        pattern::decode(reinterpret_cast<const unsigned char*>(form.data()), int(form.size()), prog);
+        for (int k = 0; k < 4; ++k) {
+            std::string t = randomText(rng);
+            if (k == 3) t = t + t + t + t + t + t + t + t;  // past one 64-bit word
+            const bool cs = k % 2 == 0;
+            SCOPED_TRACE("pattern '" + show(ptext) + "' text '" + show(t) + "'");
+            const auto* bytes = reinterpret_cast<const unsigned char*>(t.data());
+            const int n = int(t.size());
+            for (int lo = 0; lo <= n; lo += (n / 3 + 1)) {
+                pattern::Matcher bits(prog, bytes, n, cs, lo);
+                bits.forceBitEngine();
+                for (int s = lo; s <= n; ++s) {
+                    pattern::Matcher dfs(prog, bytes, n, cs, lo);  // fresh: its budget never runs out here
+                    pattern::Report a, b;
+                    bool fa = dfs.search(s, a), fb = bits.search(s, b);
+                    ASSERT_EQ(fa, fb) << "search from " << s << " lo " << lo;
+                    if (fa) {
+                        ASSERT_EQ(a.start, b.start) << "search from " << s;
+                        ASSERT_EQ(a.end, b.end) << "search from " << s;
+                        ASSERT_EQ(a.matchEnd, b.matchEnd) << "search from " << s;
+                    }
+                    fa = dfs.attempt(s, a);
+                    fb = bits.attempt(s, b);
+                    ASSERT_EQ(fa, fb) << "attempt at " << s;
+                    if (fa) {
+                        ASSERT_EQ(a.start, b.start) << "attempt at " << s;
+                        ASSERT_EQ(a.end, b.end) << "attempt at " << s;
+                    }
+                    if (s < n) {
+                        ASSERT_EQ(bits.attemptReportsAt(s), fa && a.start == s) << "report begins at " << s;
+                        ASSERT_EQ(bits.attemptSucceeds(s), fa) << "attempt succeeds at " << s;
+                    }
+                    ASSERT_FALSE(dfs.usedBitEngine());
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pellam
