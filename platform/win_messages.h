@@ -233,12 +233,22 @@ inline constexpr int HC_ACTION = 0;
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
 inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+inline constexpr HWND HWND_TOP = 0;
+inline constexpr HWND HWND_BOTTOM = 1;  // never a sibling: handle 1 is the desktop
+inline constexpr int CW_USEDEFAULT = static_cast<int16_t>(0x8000);
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
 
 // GetWindowWord / GetWindowLong offsets.
+inline constexpr int GWW_HINSTANCE = -6;
+inline constexpr int GWW_HWNDPARENT = -8;
 inline constexpr int GWW_ID = -12;
+inline constexpr int GWL_EXSTYLE = -20;
 inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_WNDPROC = -4;
 inline constexpr int DWL_MSGRESULT = 0;
@@ -248,4 +258,25 @@ inline constexpr int DWL_USER = 8;
 // Cursors.
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(static_cast<WORD>(i))))
 #define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)
+#define IDC_CROSS MAKEINTRESOURCE(32515)
+#define IDC_UPARROW MAKEINTRESOURCE(32516)
+#define IDC_SIZE MAKEINTRESOURCE(32640)
+#define IDC_ICON MAKEINTRESOURCE(32641)
+#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
+#define IDC_SIZENESW MAKEINTRESOURCE(32643)
+#define IDC_SIZEWE MAKEINTRESOURCE(32644)
+#define IDC_SIZENS MAKEINTRESOURCE(32645)
+
+// MessageBeep types.
+inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_ICONHAND = 0x0010;
+inline constexpr UINT MB_ICONQUESTION = 0x0020;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+inline constexpr UINT MB_ICONASTERISK = 0x0040;
+
+// Key-message lParam bits.
+inline constexpr LPARAM KF_ALTDOWN_BIT = 1L << 29;
+inline constexpr LPARAM KF_PREVDOWN_BIT = 1L << 30;
+inline constexpr LPARAM KF_UP_BIT = 1L << 31;

@@ -1,5 +1,9 @@
 // The window system's API: windows, messages, dialogs, hooks, focus, text, GDI text measuring,
 // cursors and sound. All functions use the system's names and 16-bit conventions.
+// Where the behaviour is described: windows and geometry window_api.cpp, handles window_table.h,
+// messages and DefWindowProc message_api.cpp, the queue message_queue.h, focus focus.h,
+// dialogs dialog_box.h, keyboard navigation dialog_manager.h, hooks hooks.h, GDI gdi.h, cursors
+// and beeps cursor_sound.h, input and presenters presenter.h, PELLAM_TRACE trace.h.
 #pragma once
 
 #include "platform/platform_api.h"
@@ -23,6 +27,7 @@ PLATFORM_API int GetClassName(HWND window, LPSTR buffer, int size);
 PLATFORM_API LONG GetWindowLong(HWND window, int index);
 PLATFORM_API LONG SetWindowLong(HWND window, int index, LONG value);
 PLATFORM_API WORD GetWindowWord(HWND window, int index);
+PLATFORM_API WORD SetWindowWord(HWND window, int index, WORD value);
 PLATFORM_API BOOL GetWindowRect(HWND window, RECT* rect);   // screen pixels
 PLATFORM_API BOOL GetClientRect(HWND window, RECT* rect);   // (0, 0, width, height)
 PLATFORM_API BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
@@ -83,6 +88,7 @@ PLATFORM_API HHOOK SetWindowsHookEx(int hookId, HOOKPROC proc, HINSTANCE instanc
 PLATFORM_API BOOL UnhookWindowsHookEx(HHOOK hook);
 PLATFORM_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 PLATFORM_API HANDLE GetCurrentTask();
+PLATFORM_API BOOL CallMsgFilter(MSG* msg, int code);  // nonzero when a hook consumed it
 
 // GDI: the 8-by-16 system font and fonts scaled by their height.
 PLATFORM_API HDC GetDC(HWND window);

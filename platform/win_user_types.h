@@ -48,6 +48,19 @@ struct MSG {
     POINT pt;
 };
 
+// What WM_NCCREATE and WM_CREATE carry in lParam.
+struct CREATESTRUCT {
+    LPVOID lpCreateParams;  // CreateWindow's last argument
+    HINSTANCE hInstance;
+    HMENU hMenu;            // a child window's id
+    HWND hwndParent;
+    int16_t cy, cx, y, x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using HOOKPROC = LRESULT (*)(int code, WPARAM, LPARAM);

@@ -1,7 +1,9 @@
 // Bit-parallel pattern engine: success of every (item, position) pair at once, then the greedy path.
 //
-// Rows hold one bit per text position t in [lo, n], stored reversed (bit r is position n - r), so
-// that "the next position" is a left shift and a run of repetitions is filled by a carry chain.
+// Rows hold one bit per text position t in [lo, origin], stored reversed (bit r is position
+// origin - r), so that "the next position" is a left shift and a run of repetitions is filled by a
+// carry chain. Positions from the current end on are kept clear; shrinking the end (a replace that
+// cuts the text) recomputes the rows without reading the characters again.
 #include <cassert>
 
 #include "strings/pattern_matcher.h"
@@ -10,44 +12,78 @@ namespace pellam {
 namespace pattern {
 
 BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart)
-    : prog_(prog), text_(text), n_(n), cs_(caseSensitive), lo_(lowestStart) {
-    words_ = size_t(n_ - lo_) / 64 + 1;
+    : prog_(prog), text_(text), origin_(n), n_(n), endBit_(0), cs_(caseSensitive), lo_(lowestStart) {
+    words_ = size_t(origin_ - lo_) / 64 + 1;
+    rawRow_.assign(prog_.sets.size(), -1);
     setRow_.assign(prog_.sets.size(), -1);
-    const int count = int(prog_.items.size());
-    restRow_.assign(size_t(count), -1);
-
-    endRow_ = newRow();
+    setCut_.assign(prog_.sets.size(), 0);
+    restRow_.assign(prog_.items.size(), -1);
+    lineFeeds_ = newRow();
     {
-        Word* e = at(endRow_);
-        e[0] |= 1;  // the end of the text
+        Word* lf = at(lineFeeds_);
         for (int t = lo_; t < n_; ++t)
             if (text_[t] == '\n') {
-                int r = n_ - t;
-                e[r >> 6] |= Word(1) << (r & 63);
+                int r = origin_ - t;
+                lf[r >> 6] |= Word(1) << (r & 63);
             }
+    }
+    compute();
+}
+
+void BitEngine::shrink(int newEnd) {
+    if (newEnd >= n_) return;
+    n_ = newEnd < lo_ ? lo_ : newEnd;
+    endBit_ = origin_ - n_;
+    std::fill(setCut_.begin(), setCut_.end(), 0);
+    compute();
+}
+
+void BitEngine::compute() {
+    const int count = int(prog_.items.size());
+    // Bits at or below endBit_ are positions at or after the end: never members.
+    auto clearFromEnd = [&](Word* row, bool keepEnd) {
+        const int last = keepEnd ? endBit_ - 1 : endBit_;
+        for (int r = 0; r <= last;) {
+            if ((r & 63) == 0 && r + 63 <= last) {
+                row[r >> 6] = 0;
+                r += 64;
+            } else {
+                row[r >> 6] &= ~(Word(1) << (r & 63));
+                ++r;
+            }
+        }
+    };
+    ensure(endRow_);
+    {
+        Word* e = at(endRow_);
+        std::copy(at(lineFeeds_), at(lineFeeds_) + words_, e);
+        clearFromEnd(e, false);
+        e[endBit_ >> 6] |= Word(1) << (endBit_ & 63);  // the end of the text
     }
 
     // cur: success of the items after the one being processed; starts as "items used up".
-    int cur = newRow();
-    int tmp = newRow();
+    ensure(rowA_);
+    ensure(rowB_);
+    int cur = rowA_;
+    int tmp = rowB_;
     for (size_t w = 0; w < words_; ++w) at(cur)[w] = ~Word(0);
+    clearFromEnd(at(cur), true);
+    lastOpen_ = -1;
     for (int i = count - 1; i > prog_.lastConstraint; --i)
         if (prog_.items[size_t(i)].op == ItemOp::MarkOpen) {
             lastOpen_ = i;
             break;
         }
-    int markRow = -1;
     for (int i = count - 1; i > prog_.lastConstraint; --i) {
         const Item& it = prog_.items[size_t(i)];
         const bool last = i + 1 == count;
         if (i == lastOpen_) {
-            markRow = newRow();
-            std::copy(at(cur), at(cur) + words_, at(markRow));
+            ensure(markRow_);
+            std::copy(at(cur), at(cur) + words_, at(markRow_));
         }
         if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes() && !last) {
-            int keep = newRow();
-            std::copy(at(cur), at(cur) + words_, at(keep));
-            restRow_[size_t(i)] = keep;
+            ensure(restRow_[size_t(i)]);
+            std::copy(at(cur), at(cur) + words_, at(restRow_[size_t(i)]));
         }
         const int m = it.consumes() ? row(cs_ ? it.setCs : it.setCi) : -1;
         if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes()) {
@@ -56,10 +92,11 @@ BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool
             if (runEnds_.empty()) runEnds_.resize(prog_.sets.size());
             if (runEnds_[id].empty() && ++runEndTables_ <= 64) {
                 std::vector<int32_t>& ends = runEnds_[id];
-                ends.resize(size_t(n_ - lo_ + 1));
+                ends.resize(size_t(origin_ - lo_ + 1));
                 const ByteSet& set = prog_.sets[id];
-                ends[size_t(n_ - lo_)] = n_;
-                for (int t = n_ - 1; t >= lo_; --t) ends[size_t(t - lo_)] = set[text_[t]] ? ends[size_t(t + 1 - lo_)] : t;
+                ends[size_t(origin_ - lo_)] = origin_;
+                for (int t = origin_ - 1; t >= lo_; --t)
+                    ends[size_t(t - lo_)] = set[text_[t]] ? ends[size_t(t + 1 - lo_)] : t;
             }
         }
         Word* out = at(tmp);
@@ -123,6 +160,7 @@ BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool
                     }
                     out[w] = star;
                 }
+                if (last) clearFromEnd(out, true);
                 if (it.op == ItemOp::Plus) {
                     Word carry = 0;
                     for (size_t w = 0; w < words_; ++w) {
@@ -140,9 +178,11 @@ BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool
 
     // Where the report begins at the attempt: the greedy path consumes nothing before the last
     // opening mark. A repetition takes nothing only when no later position in its run succeeds.
+    startsRow_ = -1;
     if (lastOpen_ < 0) return;
-    startsRow_ = markRow;
-    int star = newRow();
+    startsRow_ = markRow_;
+    ensure(starRow_);
+    const int star = starRow_;
     for (int i = lastOpen_ - 1; i > prog_.lastConstraint; --i) {
         const Item& it = prog_.items[size_t(i)];
         Word* st = at(startsRow_);
@@ -158,7 +198,8 @@ BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool
             for (size_t w = 0; w < words_; ++w) st[w] = 0;
             continue;
         }
-        const Word* mm = at(setRow_[cs_ ? it.setCs : it.setCi]);
+        const uint32_t id = cs_ ? it.setCs : it.setCi;
+        const Word* mm = at(endBit_ == 0 ? rawRow_[id] : setRow_[id]);
         if (it.op == ItemOp::Optional) {
             for (size_t w = 0; w < words_; ++w) st[w] &= ~mm[w];
             continue;
@@ -201,22 +242,43 @@ int BitEngine::newRow() {
     return index;
 }
 
-int BitEngine::row(uint32_t setId) {
-    if (setRow_[setId] >= 0) return setRow_[setId];
+int BitEngine::rawRow(uint32_t setId) {
+    if (rawRow_[setId] >= 0) return rawRow_[setId];
     int r = newRow();
     Word* m = at(r);
     const ByteSet& set = prog_.sets[setId];
-    for (int t = lo_; t < n_; ++t)
+    for (int t = lo_; t < origin_; ++t)
         if (set[text_[t]]) {
-            int b = n_ - t;
+            int b = origin_ - t;
             m[b >> 6] |= Word(1) << (b & 63);
         }
-    setRow_[setId] = r;
+    rawRow_[setId] = r;
     return r;
 }
 
+int BitEngine::row(uint32_t setId) {
+    const int raw = rawRow(setId);
+    if (endBit_ == 0) return raw;
+    ensure(setRow_[setId]);
+    if (!setCut_[setId]) {
+        Word* m = at(setRow_[setId]);
+        std::copy(at(raw), at(raw) + words_, m);
+        for (int r = 0; r <= endBit_;) {
+            if ((r & 63) == 0 && r + 63 <= endBit_) {
+                m[r >> 6] = 0;
+                r += 64;
+            } else {
+                m[r >> 6] &= ~(Word(1) << (r & 63));
+                ++r;
+            }
+        }
+        setCut_[setId] = 1;
+    }
+    return setRow_[setId];
+}
+
 bool BitEngine::bit(int r, int t) const {
-    int b = n_ - t;
+    int b = origin_ - t;
     return (at(r)[b >> 6] >> (b & 63)) & 1;
 }
 
@@ -255,9 +317,9 @@ bool BitEngine::succeeds(int q, int s) const {
 
 int BitEngine::leftmost(int s) const {
     if (prog_.lastConstraint >= 0) return s < n_ && succeeds(s, s) ? s : -1;
-    // Lowest t >= s (t < n) is the highest bit r <= n - s (r >= 1).
+    // Lowest t >= s (t < n) is the highest bit r <= origin - s (r > endBit_).
     const Word* f = at(firstRow_);
-    int r = n_ - s;
+    int r = origin_ - s;
     int w = r >> 6;
     Word word = f[w] & ((r & 63) == 63 ? ~Word(0) : ((Word(1) << ((r & 63) + 1)) - 1));
     while (word == 0) {
@@ -265,31 +327,34 @@ int BitEngine::leftmost(int s) const {
         word = f[--w];
     }
     int found = w * 64 + 63 - __builtin_clzll(word);
-    if (found < 1) return -1;
-    return n_ - found;
+    if (found <= endBit_) return -1;
+    return origin_ - found;
 }
 
 int BitEngine::runEnd(uint32_t setId, int t) const {
-    if (setId < runEnds_.size() && !runEnds_[setId].empty()) return runEnds_[setId][size_t(t - lo_)];
-    // First t' >= t outside the set: the highest clear bit r' <= n - t of the membership row.
-    const Word* m = at(setRow_[setId]);
-    int r = n_ - t;
+    if (setId < runEnds_.size() && !runEnds_[setId].empty()) {
+        const int e = runEnds_[setId][size_t(t - lo_)];
+        return e < n_ ? e : n_;
+    }
+    // First t' >= t outside the set: the highest clear bit r' <= origin - t of the (cut) row.
+    const Word* m = at(endBit_ == 0 ? rawRow_[setId] : setRow_[setId]);
+    int r = origin_ - t;
     int w = r >> 6;
     Word word = ~m[w] & ((r & 63) == 63 ? ~Word(0) : ((Word(1) << ((r & 63) + 1)) - 1));
-    while (word == 0) word = ~m[--w];  // bit 0 (the end) is never a member
-    return n_ - (w * 64 + 63 - __builtin_clzll(word));
+    while (word == 0) word = ~m[--w];  // the end's own bit is never a member
+    return origin_ - (w * 64 + 63 - __builtin_clzll(word));
 }
 
 int BitEngine::highestSuccess(int row, int from, int to) const {
-    // Highest t in [from, to] whose bit is set: the lowest r >= n - to.
+    // Highest t in [from, to] whose bit is set: the lowest r >= origin - to.
     const Word* f = at(row);
-    int r = n_ - to;
+    int r = origin_ - to;
     size_t w = size_t(r >> 6);
     Word word = f[w] & (~Word(0) << (r & 63));
     while (word == 0 && w + 1 < words_) word = f[++w];
     assert(word != 0);
     if (word == 0) return from;
-    int t = n_ - (int(w * 64) + __builtin_ctzll(word));
+    int t = origin_ - (int(w * 64) + __builtin_ctzll(word));
     assert(t >= from);
     return t < from ? from : t;
 }

@@ -224,18 +224,18 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
                     ++i;
                     continue;
                 }
+                if (constrained[i + 1]) {
+                    // Only the start position can satisfy the anchor ahead: no repetitions at all.
+                    ok = t == s;
+                    if (ok) ++i;
+                    break;
+                }
                 const int e = runEnd(it, set, t);
                 budget -= e - t;
                 if (i + 1 == count) {
                     t = e;
                     i = count;
                     continue;
-                }
-                if (constrained[i + 1]) {
-                    // Only the start position can satisfy the anchor ahead: no repetitions at all.
-                    ok = t == s;
-                    if (ok) ++i;
-                    break;
                 }
                 frames_.push_back(Frame{i, t, e});
                 t = e;
@@ -311,6 +311,19 @@ bool Matcher::attempt(int p, Report& out) {
     case Dfs::Aborted: break;
     }
     return bitsAttempt(p, out);
+}
+
+void Matcher::shrinkTo(int newEnd) {
+    if (newEnd >= n_) return;
+    n_ = newEnd;
+    if (bits_) bits_->shrink(newEnd);
+    // Words of the membership rows that reach the new end were filled for the longer text.
+    auto cut = [&](LazyRow& row) {
+        for (size_t w = size_t(newEnd) / 64; w < row.ready.size(); ++w) row.ready[w] = 0;
+    };
+    cut(firstRow_);
+    for (LazyRow& row : rows_) cut(row);
+    for (RunCache& c : runCache_) c = RunCache{};
 }
 
 bool Matcher::attemptReportsAt(int p) {

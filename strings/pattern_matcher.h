@@ -28,6 +28,9 @@ struct Report {
 class BitEngine {
 public:
     BitEngine(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart);
+    // The text now ends at newEnd (<= the current end): recomputes success, keeping what depends
+    // on the characters alone.
+    void shrink(int newEnd);
     // The single attempt at q with search start s succeeds (q == s when the pattern is anchored).
     bool succeeds(int q, int s) const;
     // The attempt at p (search start p) succeeds and its report begins at p.
@@ -39,9 +42,14 @@ public:
 
 private:
     using Word = uint64_t;
+    void compute();
     bool bit(int row, int t) const;
-    int row(uint32_t setId);  // membership row of a set, built on first use
+    int rawRow(uint32_t setId);  // membership of a set over the original text, built on first use
+    int row(uint32_t setId);     // the same, cut at the current end
     int newRow();
+    void ensure(int& row) {
+        if (row < 0) row = newRow();
+    }
     Word* at(int row) { return store_.data() + size_t(row) * words_; }
     const Word* at(int row) const { return store_.data() + size_t(row) * words_; }
     bool prefixHolds(int s, int* secStart, int* secEnd) const;
@@ -50,12 +58,16 @@ private:
 
     const Program& prog_;
     const unsigned char* text_;
-    int n_;
+    int origin_;  // the original end: bit r of a row is position origin_ - r
+    int n_;       // the current end
+    int endBit_;  // origin_ - n_
     bool cs_;
     int lo_;
     size_t words_;
     std::vector<Word> store_;
-    std::vector<int> setRow_;   // per set id, or -1
+    std::vector<int> rawRow_;  // per set id, or -1
+    std::vector<int> setRow_;  // per set id, or -1
+    std::vector<uint8_t> setCut_;  // setRow_ holds the cut for the current end
     // Per set id of a repetition operand: the first position >= t outside the set, for every t
     // (a few sets only; others are scanned a word at a time).
     std::vector<std::vector<int32_t>> runEnds_;
@@ -65,6 +77,8 @@ private:
     int lastOpen_ = -1;         // the last opening mark, when it follows the anchored prefix
     int startsRow_ = -1;        // success with nothing consumed before that mark
     int endRow_ = -1;           // end-anchor positions
+    int lineFeeds_ = -1;        // line feeds of the original text
+    int rowA_ = -1, rowB_ = -1, markRow_ = -1, starRow_ = -1;
 };
 
 // Searches one text (positions lowestStart..n) for one program. The backtracker runs first, under a
@@ -83,11 +97,8 @@ public:
     // The attempt at p succeeds and its report begins at p.
     bool attemptReportsAt(int p);
     bool usedBitEngine() const { return bits_ != nullptr; }
-    // Carries the work already spent over to a matcher that replaces this one on a shorter text.
-    void inherit(const Matcher& previous) {
-        budget_ = previous.budget_;
-        if (previous.bits_) useBits();
-    }
+    // The text now ends at newEnd (<= the current end, >= every later search start).
+    void shrinkTo(int newEnd);
     // For tests: forces the bit engine from the start.
     void forceBitEngine() { useBits(); }
 

@@ -162,9 +162,7 @@ int16_t Str::replacePattern(Pattern& pattern, const char* replacement, int16_t& 
         }
         if (newE != e) {
             e = newE;
-            auto shorter = std::make_unique<Matcher>(pattern.program_->prog, bytes, e, cs, a);
-            shorter->inherit(*matcher);
-            matcher = std::move(shorter);
+            matcher->shrinkTo(e);
         }
     }
     if (replaced == 0) return 0;

@@ -6,7 +6,7 @@
 
 namespace pellam::platform {
 
-// Class registration, called once when the window system starts.
+// Class registration, called once when the window system starts (window_system.cpp).
 void registerStaticClass();     // "STATIC"
 void registerButtonClass();     // "BUTTON"
 void registerEditClass();       // "EDIT"
@@ -21,9 +21,13 @@ PLATFORM_EXPORT void setControlData(HWND window, void* data);
 PLATFORM_EXPORT void* controlData(HWND window);
 
 // WM_COMMAND to the control's parent: wParam = the control's id, lParam = MAKELONG(window, code).
+// Sent at once (SendMessage); nothing for a bad handle or a window that is not a child.
 PLATFORM_EXPORT void notifyParent(HWND control, WORD code);
 
-// Character cell of a window's font (WM_SETFONT; the 8-by-16 system font by default).
+// Character cell of a window's font (WM_SETFONT; the 8-by-16 system font by default). The window
+// system records WM_SETFONT's font for every window as the message is delivered, and
+// DefWindowProc answers WM_GETFONT from that record, so a control need not keep its font (it
+// still gets WM_SETFONT, to re-measure). gdi.h describes the cell model.
 struct FontMetrics {
     int16_t width;   // average character width in pixels
     int16_t height;  // character height in pixels

@@ -69,6 +69,19 @@ TEST(PatternBounded, EveryStartMatchesAndEachReportIsShort) {
     EXPECT_EQ(copy.length(), 32767);
 }
 
+TEST(PatternBounded, GrowingReplaceOnAnAnchoredPattern) {
+    // Found by fuzzing: a begin anchor reached through a literal byte, each replacement growing
+    // the text past the limit, so the text is cut under the search after every replacement.
+    Pattern p("a*\xDE\xCE*a");
+    ASSERT_FALSE(p.isInvalid());
+    Str text(std::string(30000, 'a').c_str());
+    text.setCaseSensitive(0);
+    int16_t pos = 0;
+    EXPECT_EQ(text.replacePattern(p, "<<>>", pos, 32767), 8192);
+    EXPECT_EQ(text.length(), 32767);
+    EXPECT_EQ(std::string(text.text(), 8), "<<>><<>>");
+}
+
 TEST(PatternBounded, HugePatternsDoNotRecurse) {
     // A pattern of 16383 repetition items, as long as a string may be.
     std::string big = repeat("a*", 16383);

@@ -189,5 +189,43 @@ TEST(PatternDifferential, BitEngineAgreesWithTheBacktracker) {
     }
 }
 
+TEST(PatternDifferential, ShorteningTheTextMatchesAFreshMatcher) {
+    // A replace that cuts the text at its capacity shortens the text under a live matcher.
+    std::mt19937 rng(99);
+    for (int round = 0; round < 1500; ++round) {
+        std::string ptext = randomPattern(rng);
+        Pattern p(ptext.c_str());
+        if (p.isInvalid()) continue;
+        const std::string form = formOf(p);
+        pattern::Program prog;
+        pattern::decode(reinterpret_cast<const unsigned char*>(form.data()), int(form.size()), prog);
+        std::string t = randomText(rng);
+        t = t + t + t + t + t + t + t + t + t + t;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(t.data());
+        const int n = int(t.size());
+        SCOPED_TRACE("pattern '" + show(ptext) + "' text '" + show(t) + "'");
+        for (bool forced : {false, true}) {
+            pattern::Matcher live(prog, bytes, n, true, 0);
+            if (forced) live.forceBitEngine();
+            pattern::Report warm;
+            live.search(0, warm);  // fills what a longer text would leave behind
+            for (int end = n; end >= 0; end -= 7) {
+                live.shrinkTo(end);
+                pattern::Matcher fresh(prog, bytes, end, true, 0);
+                for (int s = 0; s <= end; s += 5) {
+                    pattern::Report a, b;
+                    bool fa = live.search(s, a), fb = fresh.search(s, b);
+                    ASSERT_EQ(fa, fb) << "end " << end << " from " << s << " forced " << forced;
+                    if (fa) {
+                        ASSERT_EQ(a.start, b.start) << "end " << end << " from " << s;
+                        ASSERT_EQ(a.end, b.end) << "end " << end << " from " << s;
+                    }
+                    ASSERT_EQ(live.attemptReportsAt(s), fresh.attemptReportsAt(s)) << "end " << end << " at " << s;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pellam

@@ -1,0 +1,317 @@
+// Pattern benchmark: Pattern against std::regex (ECMAScript) and PCRE2 (interpreted and JIT) on
+// 32767-character texts, search-all and replace-all, plus pathological rows; prints a ratio table.
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <benchmark/benchmark.h>
+#include <pcre2.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "strings/pattern.h"
+#include "strings/str.h"
+
+using namespace pellam;
+
+namespace {
+
+constexpr int TextLength = 32767;
+
+// Joins pieces (GCC 12 warns falsely on chains of literal + std::string).
+std::string cat(std::initializer_list<std::string> parts) {
+    std::string s;
+    for (const std::string& p : parts) s += p;
+    return s;
+}
+
+std::string fit(std::string s) {
+    if (s.size() > size_t(TextLength)) s.resize(TextLength);
+    while (s.size() < size_t(TextLength)) s += 'x';
+    return s;
+}
+
+// Prose: words, some numbers, lines of about 70 characters; `avoid` never appears.
+std::string prose(unsigned seed, char avoid = 0, bool digits = true) {
+    static const char* words[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "and",
+                                  "a", "bird", "sat", "on", "branch", "while", "rain", "fell", "softly"};
+    std::mt19937 rng(seed);
+    std::string s;
+    int line = 0;
+    while (s.size() < size_t(TextLength)) {
+        std::string w(words[rng() % 18]);
+        if (digits && rng() % 7 == 0) w = std::to_string(rng() % 100000);
+        for (char& c : w)
+            if (c == avoid) c = 'o';
+        s += w;
+        line += int(w.size()) + 1;
+        if (line > 70) {
+            s += '\n';
+            line = 0;
+        } else {
+            s += ' ';
+        }
+    }
+    return fit(s);
+}
+
+std::string fileNames() {
+    std::mt19937 rng(7);
+    static const char* ext[] = {"txt", "db", "doc", "ini", "cfg"};
+    std::string s;
+    while (s.size() < size_t(TextLength)) s += cat({"file", std::to_string(rng() % 10000), ".", ext[rng() % 5], "\n"});
+    return fit(s);
+}
+
+std::string code() {
+    std::mt19937 rng(11);
+    static const char* toks[] = {"var_1", "x", "count", "(", ")", "=", "+", "Item42", ";", " ", "\n", "if", "{", "}"};
+    std::string s;
+    while (s.size() < size_t(TextLength)) s += toks[rng() % 14];
+    return fit(s);
+}
+
+enum class Op { SearchAll, ReplaceAll, Reverse };
+
+struct Row {
+    std::string name;
+    std::string ours;   // Pattern dialect
+    std::string other;  // ECMAScript / PCRE2 equivalent (capture group 1 for a marked section)
+    std::string replacementOther;
+    std::string text;
+    Op op;
+    bool runStdRegex;
+};
+
+// --- Pattern -------------------------------------------------------------------------------
+long runOurs(const Row& r, Pattern& p, const Str& text) {
+    if (r.op == Op::SearchAll) return text.countPattern(p, 0);
+    if (r.op == Op::Reverse) {
+        int16_t pos = -1;
+        return text.rfindPattern(p, pos) ? pos : -1;
+    }
+    Str copy(text);
+    int16_t pos = 0;
+    return copy.replacePattern(p, "#", pos, 32767);
+}
+
+// --- PCRE2 ---------------------------------------------------------------------------------
+struct Pcre {
+    pcre2_code* code = nullptr;
+    pcre2_match_data* md = nullptr;
+    pcre2_match_context* mc = nullptr;
+    bool limitHit = false;
+    Pcre(const std::string& pat, bool jit, uint32_t options = 0) {
+        int err;
+        PCRE2_SIZE off;
+        code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pat.c_str()), PCRE2_ZERO_TERMINATED, options, &err, &off,
+                             nullptr);
+        if (jit) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+        md = pcre2_match_data_create_from_pattern(code, nullptr);
+        mc = pcre2_match_context_create(nullptr);
+    }
+    ~Pcre() {
+        pcre2_match_context_free(mc);
+        pcre2_match_data_free(md);
+        pcre2_code_free(code);
+    }
+    int match(const std::string& t, size_t at, uint32_t opts, bool jit) {
+        auto s = reinterpret_cast<PCRE2_SPTR>(t.data());
+        int rc = jit ? pcre2_jit_match(code, s, t.size(), at, opts, md, mc) : pcre2_match(code, s, t.size(), at, opts | PCRE2_NO_JIT, md, mc);
+        if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+            rc == PCRE2_ERROR_JIT_STACKLIMIT)
+            limitHit = true;
+        return rc;
+    }
+};
+
+long runPcre(const Row& r, Pcre& p, bool jit) {
+    const std::string& t = r.text;
+    if (r.op == Op::SearchAll) {
+        long n = 0;
+        size_t at = 0;
+        while (at <= t.size() && p.match(t, at, 0, jit) > 0) {
+            ++n;
+            PCRE2_SIZE* ov = pcre2_get_ovector_pointer(p.md);
+            at = ov[1] > ov[0] ? ov[1] : ov[0] + 1;
+        }
+        return n;
+    }
+    if (r.op == Op::Reverse) {
+        // One anchored attempt per start from the right (the code is compiled anchored), then the
+        // same leftward extension as the reverse search.
+        for (long at = long(t.size()) - 1; at >= 0; --at)
+            if (p.match(t, size_t(at), 0, jit) > 0) {
+                while (at > 0 && p.match(t, size_t(at - 1), 0, jit) > 0) --at;
+                return at;
+            }
+        return -1;
+    }
+    std::vector<PCRE2_UCHAR> out(t.size() * 4 + 64);
+    PCRE2_SIZE outLen = out.size();
+    int rc = pcre2_substitute(p.code, reinterpret_cast<PCRE2_SPTR>(t.data()), t.size(), 0,
+                              PCRE2_SUBSTITUTE_GLOBAL | (jit ? 0 : PCRE2_NO_JIT), p.md, p.mc,
+                              reinterpret_cast<PCRE2_SPTR>(r.replacementOther.c_str()), PCRE2_ZERO_TERMINATED,
+                              out.data(), &outLen);
+    if (rc == PCRE2_ERROR_MATCHLIMIT) p.limitHit = true;
+    return rc;
+}
+
+// --- std::regex ----------------------------------------------------------------------------
+long runStd(const Row& r, const std::regex& re) {
+    const std::string& t = r.text;
+    if (r.op == Op::SearchAll) {
+        return long(std::distance(std::sregex_iterator(t.begin(), t.end(), re), std::sregex_iterator()));
+    }
+    if (r.op == Op::Reverse) {
+        auto at0 = [&](long at) {
+            std::smatch m;
+            return std::regex_search(t.begin() + at, t.end(), m, re, std::regex_constants::match_continuous);
+        };
+        for (long at = long(t.size()) - 1; at >= 0; --at)
+            if (at0(at)) {
+                while (at > 0 && at0(at - 1)) --at;
+                return at;
+            }
+        return -1;
+    }
+    return long(std::regex_replace(t, re, r.replacementOther).size());
+}
+
+struct Result {
+    double ns = -1;
+    bool limit = false;
+};
+std::map<std::string, Result> results;
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the table keeps each row's fastest repetition (the least
+        // disturbed by other load on the machine).
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                double ns = run.real_accumulated_time * 1e9 / double(run.iterations);
+                Result& r = results[run.run_name.function_name];
+                if (r.ns < 0 || ns < r.ns) r.ns = ns;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+std::vector<Row> makeRows() {
+    std::vector<Row> rows;
+    const std::string text = prose(1);
+    std::string needles = prose(2);
+    for (size_t at = 500; at + 6 < needles.size(); at += 3000) needles.replace(at, 6, "needle");
+    const std::string names = fileNames(), src = code(), noC = prose(3, 'c', false);
+    for (Op op : {Op::SearchAll, Op::ReplaceAll}) {
+        const char* tag = op == Op::SearchAll ? "search-all" : "replace-all";
+        rows.push_back({std::string("literal ") + tag, "needle", "needle", "#", needles, op, true});
+        rows.push_back({std::string("[0-9]+ prose ") + tag, "[0-9]+", "[0-9]+", "#", text, op, true});
+        rows.push_back({std::string("\\.@.*@ ext ") + tag, "\\.@.*@", "\\.(.*)", ".#", names, op, true});
+        rows.push_back({std::string("identifiers ") + tag, "[A-Za-z0-9_]+", "[A-Za-z0-9_]+", "#", src, op, true});
+        rows.push_back({std::string("a.*b.*c no c ") + tag, "a.*b.*c", "a.*b.*c", "#", noC, op, true});
+    }
+    // Pathological rows (a plain backtracker is exponential, cubic, or quadratic here).
+    std::string stars;
+    for (int k = 0; k < 10; ++k) stars += "a*";
+    rows.push_back({"P nested a*^10 fail", cat({"x", stars, "b"}), cat({"x", stars, "b"}), "#", fit(cat({"x", std::string(32764, 'a'), "cb"})), Op::SearchAll, false});
+    std::string dots;
+    for (int k = 0; k < 40; ++k) dots += ".*";
+    rows.push_back({"P 40 x .* fail", cat({"y", dots, "x"}), cat({"y", dots, "x"}), "#", fit(cat({"y", std::string(32764, 'a'), "\nx"})), Op::SearchAll, false});
+    rows.push_back({"P a.*b.*c, c unreachable", "a.*b.*c", "a.*b.*c", "#", fit(cat({"a", std::string(32764, 'b'), "\nc"})), Op::SearchAll, false});
+    rows.push_back({"P many marks and stars", "@a*@a*@a*@a*@a*@a*b", "(a*)(a*)(a*)a*a*a*b", "#", fit(cat({std::string(32766, 'a'), "c"})), Op::SearchAll, false});
+    rows.push_back({"P [0-9]+ reverse, long", "[0-9]+", "[0-9]+", "#", cat({"123", prose(4, 0, false).substr(3)}), Op::Reverse, true});
+    rows.push_back({"P .* reverse, one line", ".*", ".*", "#", fit(std::string(32767, 'a')), Op::Reverse, false});
+    return rows;
+}
+
+void* runAll(void*) {
+    static std::vector<Row> rows = makeRows();
+    static std::vector<std::unique_ptr<Pattern>> patterns;
+    static std::vector<std::unique_ptr<Str>> texts;
+    static std::vector<std::unique_ptr<Pcre>> pcres;
+    static std::vector<std::unique_ptr<std::regex>> stds;
+    for (const Row& r : rows) {
+        patterns.push_back(std::make_unique<Pattern>(r.ours.c_str()));
+        texts.push_back(std::make_unique<Str>(r.text.c_str()));
+        Pattern& p = *patterns.back();
+        Str& t = *texts.back();
+        benchmark::RegisterBenchmark((r.name + "/Pattern").c_str(), [&r, &p, &t](benchmark::State& st) {
+            for (auto _ : st) benchmark::DoNotOptimize(runOurs(r, p, t));
+        })->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+        if (r.runStdRegex) {
+            stds.push_back(std::make_unique<std::regex>(r.other, std::regex::ECMAScript));
+            std::regex& re = *stds.back();
+            benchmark::RegisterBenchmark((r.name + "/std::regex").c_str(), [&r, &re](benchmark::State& st) {
+                for (auto _ : st) benchmark::DoNotOptimize(runStd(r, re));
+            })->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+        }
+        for (bool jit : {false, true}) {
+            pcres.push_back(std::make_unique<Pcre>(r.other, jit, r.op == Op::Reverse ? PCRE2_ANCHORED : 0));
+            Pcre& pc = *pcres.back();
+            std::string name = r.name + (jit ? "/PCRE2-JIT" : "/PCRE2");
+            benchmark::RegisterBenchmark(name.c_str(), [&r, &pc, jit, name](benchmark::State& st) {
+                for (auto _ : st) benchmark::DoNotOptimize(runPcre(r, pc, jit));
+                results[name].limit = pc.limitHit;
+            })->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+        }
+    }
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    // Same answers first: each engine's result for each row.
+    std::printf("\n%-30s %12s %12s %12s %12s %9s %9s\n", "row (times in us)", "Pattern", "std::regex", "PCRE2",
+                "PCRE2-JIT", "std/Pat", "PCRE2/Pat");
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row& r = rows[k];
+        auto get = [&](const char* engine) { return results[r.name + "/" + engine]; };
+        Result ours = get("Pattern"), sr = get("std::regex"), pc = get("PCRE2"), pj = get("PCRE2-JIT");
+        auto cell = [](const Result& x) {
+            char buf[32];
+            if (x.ns < 0) return std::string("skipped");
+            std::snprintf(buf, sizeof buf, "%.1f%s", x.ns / 1000.0, x.limit ? "!" : "");
+            return std::string(buf);
+        };
+        auto ratio = [&](const Result& x) {
+            char buf[32];
+            if (x.ns < 0 || ours.ns <= 0) return std::string("-");
+            std::snprintf(buf, sizeof buf, "%.1fx", x.ns / ours.ns);
+            return std::string(buf);
+        };
+        std::printf("%-30s %12s %12s %12s %12s %9s %9s\n", r.name.c_str(), cell(ours).c_str(), cell(sr).c_str(),
+                    cell(pc).c_str(), cell(pj).c_str(), ratio(sr).c_str(), ratio(pc).c_str());
+    }
+    std::printf("'!': PCRE2 stopped at its match limit (no answer). 'skipped': std::regex would run for hours or\n"
+                "overflow the stack on this row.\n");
+    // Answers, to show the engines agree on the rows they finish.
+    std::printf("\nanswers (count, replacements or reverse position):\n");
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row& r = rows[k];
+        Pcre pc(r.other, false, r.op == Op::Reverse ? PCRE2_ANCHORED : 0);
+        long o = runOurs(r, *patterns[k], *texts[k]);
+        long p2 = runPcre(r, pc, false);
+        std::printf("  %-30s Pattern %ld  PCRE2 %ld%s\n", r.name.c_str(), o, p2, pc.limitHit ? " (limit)" : "");
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // std::regex recurses per character; give it a deep stack.
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, size_t(1) << 30);
+    pthread_t th;
+    pthread_create(&th, &attr, runAll, nullptr);
+    pthread_join(th, nullptr);
+    return 0;
+}
