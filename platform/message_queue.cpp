@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/focus.h"
 #include "platform/win_user.h"
 #include "platform/window_inspect.h"
 #include "platform/window_table.h"
@@ -10,17 +11,6 @@
 namespace pellam::platform {
 
 namespace {
-
-bool isDescendantOrSelf(HWND window, HWND ancestor)
-{
-    for (int depth = 0; window != 0 && depth < 0x10000; ++depth) {
-        if (window == ancestor) return true;
-        const Window* w = windowTable().find(window);
-        if (w == nullptr) return false;
-        window = w->parent;
-    }
-    return false;
-}
 
 bool isKeyboardMessage(UINT message)
 {
@@ -67,7 +57,7 @@ bool MessageQueue::take(MSG* msg, HWND window, UINT first, UINT last, bool remov
     for (auto it = messages_.begin(); it != messages_.end(); ++it) {
         if (!inRange(it->message, first, last)) continue;
         if (it->hwnd == 0 && isKeyboardMessage(it->message)) it->hwnd = keyboardTarget();
-        if (window != 0 && !isDescendantOrSelf(it->hwnd, window)) continue;
+        if (window != 0 && !isSelfOrDescendant(it->hwnd, window)) continue;
         if (msg != nullptr) *msg = *it;
         if (remove) {
             const MSG taken = *it;

@@ -9,6 +9,7 @@ if [ -n "$bad" ]; then
   printf '%s\n' "$bad" >&2
   exit 1
 fi
-for expected in PLSTRINGSEARCH PLSTRINGSEARCHR PLSTRINGCOUNT PLSTRINGSETREGX; do
+for expected in PLSTRINGSEARCH PLSTRINGSEARCHR PLSTRINGCOUNT PLSTRINGSETREGX PLSETSTRINGVAR PLGETLONGVAR \
+    PLTEXTOPEN PLTEXTREADLINE SCANFORMETHODS GETTYPEMETHOD; do
   printf '%s\n' "$symbols" | grep -qx "$expected" || { echo "missing export $expected" >&2; exit 1; }
 done

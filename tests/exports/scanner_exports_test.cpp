@@ -1,32 +1,32 @@
 // Tests of SCANFORMETHODS and GETTYPEMETHOD through a freshly loaded libpellam.so.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fresh_library.h"
+
 namespace {
 
-class ScannerExportsTest : public ::testing::Test {
+class ScannerExportsTest : public FreshLibraryTest {
 protected:
+    void bindExports() override
+    {
+        bind(scan, "SCANFORMETHODS");
+        bind(getType, "GETTYPEMETHOD");
+    }
+
     void SetUp() override
     {
-        handle_ = dlopen(PELLAM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
-        scan = reinterpret_cast<decltype(scan)>(dlsym(handle_, "SCANFORMETHODS"));
-        getType = reinterpret_cast<decltype(getType)>(dlsym(handle_, "GETTYPEMETHOD"));
-        ASSERT_NE(scan, nullptr);
-        ASSERT_NE(getType, nullptr);
+        FreshLibraryTest::SetUp();
         std::string pattern = (std::filesystem::temp_directory_path() / "pellam-scanx-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
     void TearDown() override
     {
-        if (handle_) dlclose(handle_);
+        FreshLibraryTest::TearDown();
         std::filesystem::remove_all(dir_);
     }
 
@@ -41,7 +41,6 @@ protected:
     const char* (*getType)() = nullptr;
 
 private:
-    void* handle_ = nullptr;
     std::filesystem::path dir_;
 };
 

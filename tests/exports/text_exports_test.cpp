@@ -1,7 +1,5 @@
 // The line reader exports, bound by name from a freshly loaded libpellam.so, on files in a temp dir.
 #include <dirent.h>
-#include <dlfcn.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,39 +8,33 @@
 #include <fstream>
 #include <string>
 
+#include "fresh_library.h"
+
 namespace {
 
-class TextExportsTest : public ::testing::Test {
+class TextExportsTest : public FreshLibraryTest {
 protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/pellam-text-exports-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        load();
+        FreshLibraryTest::SetUp();
     }
 
     void TearDown() override
     {
-        unload();
+        FreshLibraryTest::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
 
-    void load()
+    void bindExports() override
     {
-        handle_ = dlopen(PELLAM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
         bind(open, "PLTEXTOPEN");
         bind(readLine, "PLTEXTREADLINE");
         bind(eof, "PLTEXTEOF");
         bind(close, "PLTEXTCLOSE");
-    }
-
-    void unload()
-    {
-        if (handle_) dlclose(handle_);
-        handle_ = nullptr;
     }
 
     std::string writeFile(const std::string& name, const std::string& bytes)
@@ -70,15 +62,6 @@ protected:
     void (*close)(int16_t) = nullptr;
 
 private:
-    template <typename F>
-    void bind(F& function, const char* name)
-    {
-        void* address = dlsym(handle_, name);
-        ASSERT_NE(address, nullptr) << "missing export " << name;
-        function = reinterpret_cast<F>(address);
-    }
-
-    void* handle_ = nullptr;
     std::string dir_;
 };
 

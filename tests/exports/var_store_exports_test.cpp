@@ -1,33 +1,21 @@
 // The variable store exports, bound by name from a freshly loaded libpellam.so.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 
+#include "fresh_library.h"
+
 namespace {
 
-class VarStoreExportsTest : public ::testing::Test {
+class VarStoreExportsTest : public FreshLibraryTest {
 protected:
-    void SetUp() override { load(); }
-    void TearDown() override { unload(); }
-
-    void load()
+    void bindExports() override
     {
-        handle_ = dlopen(PELLAM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
         bind(setString, "PLSETSTRINGVAR");
         bind(setInt, "PLSETINTVAR");
         bind(setLong, "PLSETLONGVAR");
         bind(getString, "PLGETSTRINGVAR");
         bind(getInt, "PLGETINTVAR");
         bind(getLong, "PLGETLONGVAR");
-    }
-
-    void unload()
-    {
-        if (handle_) dlclose(handle_);
-        handle_ = nullptr;
     }
 
     void (*setString)(const char*, const char*) = nullptr;
@@ -37,16 +25,6 @@ protected:
     int16_t (*getInt)(const char*) = nullptr;
     int32_t (*getLong)(const char*) = nullptr;
 
-private:
-    template <typename F>
-    void bind(F& function, const char* name)
-    {
-        void* address = dlsym(handle_, name);
-        ASSERT_NE(address, nullptr) << "missing export " << name;
-        function = reinterpret_cast<F>(address);
-    }
-
-    void* handle_ = nullptr;
 };
 
 }  // namespace
