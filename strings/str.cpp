@@ -293,6 +293,15 @@ Str& Str::assign(const char* text) { return assign(text, MaxLength); }
 Str& Str::assign(const char* text, int maxCount)
 {
     int n = boundedLength(text, std::min(maxCount, static_cast<int>(MaxLength)));
+    StrRep* rep = rep_;
+    if (rep->refs == 1 && rep != sharedEmptyRep() && n <= rep->capacity) {
+        // Private and large enough: overwrite in place (text may lie inside, hence memmove).
+        if (n > 0) std::memmove(rep->chars, text, static_cast<std::size_t>(n));
+        rep->chars[n] = '\0';
+        rep->length = static_cast<int16_t>(n);
+        rep->lengthValid = 1;
+        return *this;
+    }
     // The old representation stays alive until the copy is done: text may point into it.
     StrRep* old = reserve(n, false);
     n = std::min(n, static_cast<int>(rep_->capacity));
