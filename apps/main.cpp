@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "apps/commands.h"
+#include "platform/headless/script.h"
 
 namespace {
 
@@ -32,16 +33,16 @@ const char* const usageText =
     "\n"
     "The library is $PELLAM_LIBRARY when set, else libpellam.so beside this program.\n"
     "Exit status: 0 done; 1 the library cannot be loaded or lacks the export; 2 a usage error,\n"
-    "an unknown export, a wrong number of arguments or an argument that does not fit its type.\n";
+    "an unknown export, a wrong number of arguments or an argument that does not fit its type.\n"
+    "With $PELLAM_SCRIPT naming a user script, the dialogs that the calls open are answered by it;\n"
+    "a script that fails, or a dialog left waiting for input, makes the exit status 1.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "pellam: " << message << "\n" << usageText;
     return pellam::host::ExitUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     using namespace pellam::host;
     std::vector<std::string> words(argv + 1, argv + argc);
     bool json = false;
@@ -93,3 +94,8 @@ int main(int argc, char** argv) {
     }
     return usageError("unknown subcommand '" + command + "'");
 }
+
+}  // namespace
+
+// A user script that failed, or a dialog left waiting for input, turns a success into exit 1.
+int main(int argc, char** argv) { return pellam::platform::exitStatusForScript(run(argc, argv)); }

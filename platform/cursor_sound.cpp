@@ -12,14 +12,14 @@ constexpr int kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32640,
                                   32641, 32642, 32643, 32644, 32645};
 constexpr HCURSOR kFirstCursor = 0x0200;
 
-HCURSOR cursorFor(int resourceId)
+constexpr HCURSOR cursorFor(int resourceId)
 {
     for (size_t i = 0; i < std::size(kSystemCursors); ++i)
         if (kSystemCursors[i] == resourceId) return static_cast<HCURSOR>(kFirstCursor + i);
     return 0;
 }
 
-HCURSOR g_cursor = cursorFor(32512);
+constinit HCURSOR g_cursor = cursorFor(32512);  // IDC_ARROW
 std::vector<UINT> g_beeps;
 
 }  // namespace

@@ -11,7 +11,8 @@
 //   control has DLGC_WANTTAB;
 // - arrows move inside the group (Left and Up back, Right and Down on) unless DLGC_WANTARROWS;
 //   an auto radio button reached this way is clicked;
-// - Escape sends WM_COMMAND IDCANCEL (lParam = MAKELONG(the IDCANCEL control or 0, BN_CLICKED));
+// - Escape sends WM_COMMAND IDCANCEL (lParam = MAKELONG(the IDCANCEL control or 0, BN_CLICKED)),
+//   whatever the state of that control: the dialog procedure decides;
 // - Enter sends WM_COMMAND with the id of the focused push button (on the real system the
 //   focused push button is the default one), else of DM_GETDEFID's button, else IDOK; nothing
 //   is sent when that button exists and is disabled.

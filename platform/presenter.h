@@ -35,10 +35,10 @@
 //   keys posted at once act as if typed one after another (Tab, Tab moves twice).
 // - Characters: TranslateMessage makes WM_CHAR (WM_SYSCHAR with Alt) from every WM_KEYDOWN of a
 //   character key, as the real system does: letters (lower case unless Shift is down; Ctrl+letter
-//   gives 1 to 26), digits, Space, Enter ('\r'), Tab ('\t'), Escape (0x1B) and Backspace (8).
-//   A presenter therefore never posts the WM_CHAR of a key it posted as WM_KEYDOWN; text is
-//   posted as WM_CHAR messages alone (to window 0 as well), without key-down or key-up.
-//   Nothing is ever doubled.
+//   gives 1 to 26), digits (not with Shift), Space, Enter ('\r'; Ctrl+Enter '\n'), Tab ('\t'),
+//   Escape (0x1B) and Backspace (8); no other key makes a character. A presenter therefore never posts the WM_CHAR of a key it posted as WM_KEYDOWN; text is
+//   posted as WM_CHAR messages alone (to window 0 as well), without key-down or key-up, and so
+//   are characters no key above makes (punctuation). Nothing is ever doubled.
 // - Modifiers: hold Shift or Ctrl by posting WM_KEYDOWN of VK_SHIFT / VK_CONTROL before and
 //   WM_KEYUP after the key or click. GetKeyState follows the key messages as a message loop takes
 //   them from the queue, as on the real system.
