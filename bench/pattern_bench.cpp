@@ -81,7 +81,7 @@ enum class Op { SearchAll, ReplaceAll, Reverse };
 struct Row {
     std::string name;
     std::string ours;   // Pattern dialect
-    std::string other;  // ECMAScript / PCRE2 equivalent (capture group 1 for a marked section)
+    std::string other;  // ECMAScript / PCRE2 equivalent (capture group 1 for a marked section); empty: Pattern only
     std::string replacementOther;
     std::string text;
     Op op;
@@ -229,6 +229,26 @@ std::vector<Row> makeRows() {
     rows.push_back({"P many marks and stars", "@a*@a*@a*@a*@a*@a*b", "(a*)(a*)(a*)a*a*a*b", "#", fit(cat({std::string(32766, 'a'), "c"})), Op::SearchAll, false});
     rows.push_back({"P [0-9]+ reverse, long", "[0-9]+", "[0-9]+", "#", cat({"123", prose(4, 0, false).substr(3)}), Op::Reverse, true});
     rows.push_back({"P .* reverse, one line", ".*", ".*", "#", fit(std::string(32767, 'a')), Op::Reverse, false});
+    // Long patterns whose path consumes nothing at most positions (one search per character).
+    auto repeat = [](const std::string& s, int times) {
+        std::string out;
+        for (int k = 0; k < times; ++k) out += s;
+        return out;
+    };
+    const std::string ys(32767, 'y');
+    const std::string marks(32767, '\xC0');  // each byte compiles to a mark
+    const std::string lines = fit(repeat(cat({std::string(99, 'y'), "\n"}), 328));
+    rows.push_back({"P x? x16383 count", repeat("x?", 16383), "", "", ys, Op::SearchAll, false});
+    rows.push_back({"P x? x16383 replace-all", repeat("x?", 16383), "", "", ys, Op::ReplaceAll, false});
+    rows.push_back({"P x? x16383 reverse", repeat("x?", 16383), "", "", ys, Op::Reverse, false});
+    rows.push_back({"P 32767 marks count", marks, "", "", marks, Op::SearchAll, false});
+    rows.push_back({"P 32767 marks replace-all", marks, "", "", marks, Op::ReplaceAll, false});
+    rows.push_back({"P 5656 begin anchors count", std::string(5656, '\xDE'), "", "", std::string(20144, '\xDE'), Op::SearchAll, false});
+    rows.push_back({"P x*z* x8000 count", repeat("x*z*", 8000), "", "", ys, Op::SearchAll, false});
+    rows.push_back({"P x?@z*@ x5000 count", repeat("x?@z*@", 5000), "", "", ys, Op::SearchAll, false});
+    rows.push_back({"P x?<begin> x10000 count", repeat("x?\xDE", 10000), "", "", ys, Op::SearchAll, false});
+    rows.push_back({"P x*<end> x10000 count", repeat("x*\xA4", 10000), "", "", lines, Op::SearchAll, false});
+    rows.push_back({"P x*<end> x10000 replace-all", repeat("x*\xA4", 10000), "", "", lines, Op::ReplaceAll, false});
     return rows;
 }
 
@@ -254,6 +274,7 @@ void* runAll(void*) {
             })->Unit(benchmark::kMicrosecond)->MinTime(0.2);
         }
         for (bool jit : {false, true}) {
+            if (r.other.empty()) break;
             pcres.push_back(std::make_unique<Pcre>(r.other, jit, r.op == Op::Reverse ? PCRE2_ANCHORED : 0));
             Pcre& pc = *pcres.back();
             std::string name = r.name + (jit ? "/PCRE2-JIT" : "/PCRE2");
@@ -294,8 +315,12 @@ void* runAll(void*) {
     std::printf("\nanswers (count, replacements or reverse position):\n");
     for (size_t k = 0; k < rows.size(); ++k) {
         const Row& r = rows[k];
-        Pcre pc(r.other, false, r.op == Op::Reverse ? PCRE2_ANCHORED : 0);
         long o = runOurs(r, *patterns[k], *texts[k]);
+        if (r.other.empty()) {
+            std::printf("  %-30s Pattern %ld\n", r.name.c_str(), o);
+            continue;
+        }
+        Pcre pc(r.other, false, r.op == Op::Reverse ? PCRE2_ANCHORED : 0);
         long p2 = runPcre(r, pc, false);
         std::printf("  %-30s Pattern %ld  PCRE2 %ld%s\n", r.name.c_str(), o, p2, pc.limitHit ? " (limit)" : "");
     }

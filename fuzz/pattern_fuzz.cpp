@@ -42,6 +42,40 @@ void engineAgreement(const Pattern& p, const std::string& text, bool cs) {
     }
 }
 
+// Passing items in one step changes no result: the same form decoded with and without it.
+void skipAgreement(const Pattern& p, const std::string& text, bool cs) {
+    const Str& form = p.compiledForm();
+    const auto* fb = reinterpret_cast<const unsigned char*>(form.text());
+    pattern::Program plain, skipping;
+    const int saved = pattern::skipTableMinItems;
+    pattern::skipTableMinItems = 1 << 30;
+    pattern::decode(fb, form.length(), plain);
+    pattern::skipTableMinItems = 0;
+    pattern::decode(fb, form.length(), skipping);
+    pattern::skipTableMinItems = saved;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const int n = int(text.size());
+    for (bool forced : {false, true}) {
+        pattern::Matcher a(plain, bytes, n, cs, 0), b(skipping, bytes, n, cs, 0);
+        if (forced) {
+            a.forceBitEngine();
+            b.forceBitEngine();
+        }
+        const int step = n / 16 + 1;
+        for (int s = 0; s <= n; s += step) {
+            pattern::Report ra, rb;
+            bool fa = a.search(s, ra), fb2 = b.search(s, rb);
+            check(fa == fb2);
+            if (fa) check(ra.start == rb.start && ra.end == rb.end && ra.matchEnd == rb.matchEnd);
+            fa = a.attempt(s, ra);
+            fb2 = b.attempt(s, rb);
+            check(fa == fb2);
+            if (fa) check(ra.start == rb.start && ra.end == rb.end);
+            check(a.attemptReportsAt(s) == b.attemptReportsAt(s));
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -94,6 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fixed.replacePattern(p, reps[(flags >> 2) % 3], position, 32767);
     check(fixed.length() <= 16);
 
-    if (!p.isInvalid() && text.size() <= 2048) engineAgreement(p, text, cs);
+    if (!p.isInvalid() && text.size() <= 2048) {
+        engineAgreement(p, text, cs);
+        skipAgreement(p, text, cs);
+    }
     return 0;
 }

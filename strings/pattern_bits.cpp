@@ -11,8 +11,9 @@
 namespace pellam {
 namespace pattern {
 
-BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart)
-    : prog_(prog), text_(text), origin_(n), n_(n), endBit_(0), cs_(caseSensitive), lo_(lowestStart) {
+BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart,
+                     SkipTable* skips)
+    : prog_(prog), text_(text), skips_(skips), origin_(n), n_(n), endBit_(0), cs_(caseSensitive), lo_(lowestStart) {
     words_ = size_t(origin_ - lo_) / 64 + 1;
     rawRow_.assign(prog_.sets.size(), -1);
     setRow_.assign(prog_.sets.size(), -1);
@@ -284,6 +285,13 @@ bool BitEngine::bit(int r, int t) const {
 
 bool BitEngine::prefixHolds(int s, int* secStart, int* secEnd) const {
     const bool atEnd = s >= n_;
+    if (skips_) {
+        // The prefix holds exactly when every item in it is passed at s.
+        const int end = prog_.lastConstraint + 1;
+        if (skips_->next(0, atEnd ? SkipTable::EndOfText : text_[s]) < end) return false;
+        if (secStart && secEnd) skips_->marks(0, end, s, *secStart, *secEnd);
+        return true;
+    }
     for (int i = 0; i <= prog_.lastConstraint; ++i) {
         const Item& it = prog_.items[size_t(i)];
         const bool endHere = atEnd || text_[s] == '\n';
@@ -367,7 +375,16 @@ void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd) const 
         prefixHolds(s, &secStart, &secEnd);
         i = prog_.lastConstraint + 1;
     }
+    const uint8_t* skippable = skips_ ? prog_.skippable.data() : nullptr;
     for (; i < count; ++i) {
+        if (skippable && skippable[i]) {
+            const int j = skips_->next(i, t < n_ ? text_[t] : SkipTable::EndOfText);
+            if (j != i) {
+                skips_->marks(i, j, t, secStart, secEnd);
+                i = j - 1;
+                continue;
+            }
+        }
         const Item& it = prog_.items[size_t(i)];
         const uint32_t setId = cs_ ? it.setCs : it.setCi;
         switch (it.op) {

@@ -169,7 +169,61 @@ void analyse(Program& prog) {
             if (c >= 'A' && c <= 'Z') c = char(c + 32);
 }
 
+// Facts for passing items in one step: which items may be passed, where the marks are, and the
+// classes of bytes that every passable item treats alike.
+void prepareSkips(Program& prog) {
+    const size_t n = prog.items.size();
+    prog.useSkips = int(n) >= skipTableMinItems && n < 65535;
+    if (!prog.useSkips) return;
+    prog.skippable.assign(n, 0);
+    prog.lastOpenBefore.assign(n + 1, -1);
+    prog.lastCloseBefore.assign(n + 1, -1);
+    std::vector<uint8_t> usedCs(prog.sets.size(), 0), usedCi(prog.sets.size(), 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Item& it = prog.items[i];
+        prog.lastOpenBefore[i + 1] = it.op == ItemOp::MarkOpen ? int32_t(i) : prog.lastOpenBefore[i];
+        prog.lastCloseBefore[i + 1] = it.op == ItemOp::MarkClose ? int32_t(i) : prog.lastCloseBefore[i];
+        switch (it.op) {
+        case ItemOp::MarkOpen:
+        case ItemOp::MarkClose: prog.skippable[i] = 1; break;
+        case ItemOp::Star:
+        case ItemOp::Optional:
+            prog.skippable[i] = 1;
+            if (it.consumes()) usedCs[it.setCs] = usedCi[it.setCi] = 1;
+            break;
+        case ItemOp::One:
+        case ItemOp::Plus: prog.skippable[i] = it.zeroWidth() ? 1 : 0; break;
+        }
+    }
+    // Refine one class (line feed apart, for the end anchor) by every set a passable item tests.
+    auto classes = [&](const std::vector<uint8_t>& used, std::array<uint16_t, 256>& cls, int& count,
+                       std::vector<uint8_t>& bytes) {
+        cls.fill(0);
+        cls['\n'] = 1;
+        count = 2;
+        std::vector<int> remap;
+        for (size_t id = 0; id < used.size(); ++id) {
+            if (!used[id]) continue;
+            const ByteSet& set = prog.sets[id];
+            remap.assign(size_t(count) * 2, -1);
+            int next = 0;
+            for (int c = 0; c < 256; ++c) {
+                int& to = remap[size_t(cls[size_t(c)]) * 2 + set[size_t(c)]];
+                if (to < 0) to = next++;
+                cls[size_t(c)] = uint16_t(to);
+            }
+            count = next;
+        }
+        bytes.assign(size_t(count), 0);
+        for (int c = 255; c >= 0; --c) bytes[cls[size_t(c)]] = uint8_t(c);
+    };
+    classes(usedCs, prog.classCs, prog.classCountCs, prog.classByteCs);
+    classes(usedCi, prog.classCi, prog.classCountCi, prog.classByteCi);
+}
+
 }  // namespace
+
+int skipTableMinItems = 16;
 
 void decode(const unsigned char* form, int length, Program& prog) {
     prog = Program{};
@@ -207,6 +261,7 @@ void decode(const unsigned char* form, int length, Program& prog) {
         pos += size;
     }
     analyse(prog);
+    prepareSkips(prog);
 }
 
 }  // namespace pattern

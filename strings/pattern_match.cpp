@@ -12,6 +12,45 @@ uint8_t fold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
 
 }  // namespace
 
+SkipTable::SkipTable(const Program& prog, bool caseSensitive)
+    : prog_(prog),
+      cs_(caseSensitive),
+      cls_(caseSensitive ? prog.classCs : prog.classCi),
+      endClass_(caseSensitive ? prog.classCountCs : prog.classCountCi) {
+    columns_.resize(size_t(endClass_) + 1);
+}
+
+void SkipTable::build(int k) {
+    const bool atEnd = k == endClass_;
+    const int c = atEnd ? -1 : (cs_ ? prog_.classByteCs : prog_.classByteCi)[size_t(k)];
+    const size_t m = prog_.items.size();
+    std::vector<uint16_t>& col = columns_[size_t(k)];
+    col.resize(m + 1);
+    col[m] = uint16_t(m);
+    for (size_t i = m; i-- > 0;) {
+        const Item& it = prog_.items[i];
+        bool passed = false;
+        switch (it.op) {
+        case ItemOp::MarkOpen:
+        case ItemOp::MarkClose: passed = true; break;
+        case ItemOp::Star:
+            if (prog_.constrainedFrom[i + 1]) {
+                passed = true;  // before a begin anchor: takes nothing, else the anchor fails
+                break;
+            }
+            [[fallthrough]];
+        case ItemOp::Optional:
+            passed = !it.consumes() || atEnd || !prog_.sets[cs_ ? it.setCs : it.setCi][size_t(c)];
+            break;
+        case ItemOp::One:
+        case ItemOp::Plus:
+            passed = it.kind == OperandKind::Begin || (it.kind == OperandKind::End && (atEnd || c == '\n'));
+            break;
+        }
+        col[i] = passed ? col[i + 1] : uint16_t(i);
+    }
+}
+
 Matcher::Matcher(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart)
     : prog_(prog),
       text_(text),
@@ -21,14 +60,22 @@ Matcher::Matcher(const Program& prog, const unsigned char* text, int n, bool cas
       runs_(caseSensitive ? prog.requiredRuns : prog.requiredRunsFolded) {
     first_ = (cs_ ? prog_.firstCs : prog_.firstCi).data();
     firstByte_ = cs_ ? prog_.firstByteCs : prog_.firstByteCi;
-    // Enough for any ordinary pattern; pathological ones exhaust it and go to the bit engine.
-    budget_ = 4LL * (n_ - lo_ + 1) + 64LL * (long long)(prog_.items.size() + 1) + 4096;
+    budget_ = freshBudget();
+    if (prog_.useSkips) skips_ = std::make_unique<SkipTable>(prog_, cs_);
 }
 
 Matcher::~Matcher() = default;
 
+long long Matcher::freshBudget() const {
+    // Enough for any ordinary pattern; pathological ones exhaust it and go to the bit engine.
+    return 4LL * (n_ - lo_ + 1) + 64LL * (long long)(prog_.items.size() + 1) + 4096;
+}
+
 BitEngine& Matcher::useBits() {
-    if (!bits_) bits_ = std::make_unique<BitEngine>(prog_, text_, n_, cs_, lo_);
+    if (!bits_) bits_ = std::make_unique<BitEngine>(prog_, text_, n_, cs_, lo_, skips_.get());
+    else if (bitsStale_) bits_->shrink(n_);
+    bitsStale_ = false;
+    bitsActive_ = true;
     return *bits_;
 }
 
@@ -179,6 +226,8 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
     const uint8_t* constrained = prog_.constrainedFrom.data();
     const unsigned char* text = text_;
     const int n = n_;
+    SkipTable* skips = skips_.get();
+    const uint8_t* skippable = skips ? prog_.skippable.data() : nullptr;
     long long budget = budget_;
     int secStart = -1, secEnd = -1;
     int i = 0, t = q;
@@ -194,6 +243,15 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
         if (constrained[i] && t != s) {
             ok = false;  // positions only grow: the anchor ahead cannot hold
         } else {
+            if (__builtin_expect(skippable != nullptr, 0) && skippable[i]) {
+                // Here t == s or no begin anchor lies ahead, as the table requires.
+                const int j = skips->next(i, t < n ? text[t] : SkipTable::EndOfText);
+                if (j != i) {
+                    skips->marks(i, j, t, secStart, secEnd);
+                    i = j;
+                    continue;
+                }
+            }
             const uint8_t* set = setOf(it);
             switch (it.op) {
             case ItemOp::MarkOpen: secStart = t; ++i; continue;
@@ -287,7 +345,7 @@ bool Matcher::bitsAttempt(int p, Report& out) {
 
 bool Matcher::search(int s, Report& out) {
     if (s >= n_) return emptyRule(s, out);
-    if (bits_) return bitsSearch(s, out);
+    if (bitsActive_) return bitsSearch(s, out);
     const bool anchored = prog_.lastConstraint >= 0;
     int limit = anchored ? s + 1 : n_;
     for (int q = s;; ++q) {
@@ -303,7 +361,7 @@ bool Matcher::search(int s, Report& out) {
 
 bool Matcher::attempt(int p, Report& out) {
     if (p >= n_) return emptyRule(p, out);
-    if (bits_) return bitsAttempt(p, out);
+    if (bitsActive_) return bitsAttempt(p, out);
     if (nextCandidate(p, p + 1) != p) return false;
     switch (backtrack(p, p, out)) {
     case Dfs::Success: return true;
@@ -316,7 +374,16 @@ bool Matcher::attempt(int p, Report& out) {
 void Matcher::shrinkTo(int newEnd) {
     if (newEnd >= n_) return;
     n_ = newEnd;
-    if (bits_) bits_->shrink(newEnd);
+    if (bits_) {
+        // Recomputing the bit engine costs items x positions / 64: a replace that cuts the text
+        // after every replacement would pay that each time. Go back to the backtracker with a
+        // fresh budget instead; the bit engine catches up only if that budget runs out too.
+        bitsStale_ = true;
+        if (!forced_) {
+            bitsActive_ = false;
+            budget_ = freshBudget();
+        }
+    }
     // Words of the membership rows that reach the new end were filled for the longer text.
     auto cut = [&](LazyRow& row) {
         for (size_t w = size_t(newEnd) / 64; w < row.ready.size(); ++w) row.ready[w] = 0;
@@ -327,13 +394,13 @@ void Matcher::shrinkTo(int newEnd) {
 }
 
 bool Matcher::attemptReportsAt(int p) {
-    if (bits_ && p < n_) return bits_->reportsAt(p);
+    if (bitsActive_ && p < n_) return useBits().reportsAt(p);
     Report r;
     return attempt(p, r) && r.start == p;
 }
 
 bool Matcher::attemptSucceeds(int p) {
-    if (bits_ && p < n_) return bits_->succeeds(p, p);
+    if (bitsActive_ && p < n_) return useBits().succeeds(p, p);
     Report unused;
     return attempt(p, unused);
 }

@@ -21,13 +21,45 @@ struct Report {
     int length() const { return end - start + 1; }
 };
 
+// Passes in one step the items a path takes at one position without consuming and without a
+// choice to come back to: marks; "?" and "*" whose operand does not take the character there (or
+// has no width); anchors that hold there; "*" before a begin anchor, which must take nothing. A
+// begin anchor counts as holding: callers use the table only at the search's start or after the
+// last begin anchor. So a walk costs the characters it consumes plus the items that do real work.
+class SkipTable {
+public:
+    SkipTable(const Program& prog, bool caseSensitive);
+    // The first item >= i that is not passed at a position holding c (c = EndOfText at the end).
+    int next(int i, int c) {
+        const int k = c == EndOfText ? endClass_ : cls_[size_t(c)];
+        if (columns_[size_t(k)].empty()) build(k);
+        return columns_[size_t(k)][size_t(i)];
+    }
+    // What the marks among items [i, j) record at t.
+    void marks(int i, int j, int t, int& secStart, int& secEnd) const {
+        if (prog_.lastOpenBefore[size_t(j)] >= i) secStart = t;
+        if (prog_.lastCloseBefore[size_t(j)] >= i) secEnd = t - 1;
+    }
+    static constexpr int EndOfText = 256;
+
+private:
+    void build(int k);
+    const Program& prog_;
+    bool cs_;
+    const std::array<uint16_t, 256>& cls_;
+    int endClass_;
+    // Per class, built on first use: items + 1 entries (at most 257 classes: 16 MB for 32767 items).
+    std::vector<std::vector<uint16_t>> columns_;
+};
+
 // Decides attempts exactly by computing, for every item and position at once, whether the rest of
 // the pattern can succeed there (one bit per position, 64 positions per word), then walks the
 // greedy path the backtracker would take. Work: items x positions / 64, independent of the pattern's
 // shape.
 class BitEngine {
 public:
-    BitEngine(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart);
+    BitEngine(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart,
+              SkipTable* skips);
     // The text now ends at newEnd (<= the current end): recomputes success, keeping what depends
     // on the characters alone.
     void shrink(int newEnd);
@@ -58,6 +90,7 @@ private:
 
     const Program& prog_;
     const unsigned char* text_;
+    SkipTable* skips_;  // null when the program does not skip
     int origin_;  // the original end: bit r of a row is position origin_ - r
     int n_;       // the current end
     int endBit_;  // origin_ - n_
@@ -82,8 +115,9 @@ private:
 };
 
 // Searches one text (positions lowestStart..n) for one program. The backtracker runs first, under a
-// work budget proportional to the text; when the budget runs out the bit engine takes over for the
-// rest of the operation. Both give the same results.
+// work budget proportional to the text; when the budget runs out the bit engine takes over, until
+// the text is cut (a replace at the capacity), which gives the backtracker a fresh budget. Both
+// give the same results. Long programs pass items that do nothing at a position in one step.
 class Matcher {
 public:
     Matcher(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart);
@@ -99,8 +133,11 @@ public:
     bool usedBitEngine() const { return bits_ != nullptr; }
     // The text now ends at newEnd (<= the current end, >= every later search start).
     void shrinkTo(int newEnd);
-    // For tests: forces the bit engine from the start.
-    void forceBitEngine() { useBits(); }
+    // For tests: forces the bit engine from the start, also after the text is cut.
+    void forceBitEngine() {
+        forced_ = true;
+        useBits();
+    }
 
 private:
     enum class Dfs { Fail, Success, Aborted };
@@ -112,6 +149,7 @@ private:
     int findRun(const std::string& run, int from, int lastStart) const;
     void finish(int q, int s, int tEnd, int secStart, int secEnd, Report& out) const;
     BitEngine& useBits();
+    long long freshBudget() const;
     bool bitsSearch(int s, Report& out);
     bool bitsAttempt(int p, Report& out);
 
@@ -155,7 +193,11 @@ private:
     std::vector<LazyRow> rows_;
     std::vector<int> rowOfSet_;
     long long budget_;
+    std::unique_ptr<SkipTable> skips_;
     std::unique_ptr<BitEngine> bits_;
+    bool bitsActive_ = false;  // searches go to the bit engine
+    bool bitsStale_ = false;   // the text was cut since the bit engine last computed
+    bool forced_ = false;
 };
 
 }  // namespace pattern

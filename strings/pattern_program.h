@@ -58,7 +58,22 @@ struct Program {
     // Literal runs every match contains (at most a few, each at most 32 bytes).
     std::vector<std::string> requiredRuns;
     std::vector<std::string> requiredRunsFolded;  // the same, letters in lower case
+
+    // Skipping (patterns of at least skipTableMinItems items): items that consume nothing at a
+    // position and leave no choice there are passed in one step (see SkipTable).
+    bool useSkips = false;
+    std::vector<uint8_t> skippable;  // per item: passed at some position
+    // Per item index j (size items.size() + 1): the last opening / closing mark before j, or -1.
+    std::vector<int32_t> lastOpenBefore, lastCloseBefore;
+    // Bytes alike for every item that may be passed, per case mode; class classCount is the end
+    // of the text. classByte: one byte of each class.
+    std::array<uint16_t, 256> classCs{}, classCi{};
+    int classCountCs = 0, classCountCi = 0;
+    std::vector<uint8_t> classByteCs, classByteCi;
 };
+
+// Programs with at least this many items skip items in one step (tests lower it).
+extern int skipTableMinItems;
 
 // Decodes the compiled form (length bytes; a zero byte in item position ends it).
 void decode(const unsigned char* form, int length, Program& out);

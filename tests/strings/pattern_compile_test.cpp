@@ -72,7 +72,10 @@ TEST(PatternCompile, TokenCodes) {
 TEST(PatternCompile, RepetitionGoesBeforeAClassOperand) {
     Pattern p("x[ab]+");
     ASSERT_FALSE(p.isInvalid());
-    EXPECT_EQ(formOf(p), "x" + std::string(1, char(0xAB)) + classOf("ab"));
+    std::string expected = "x";
+    expected += char(0xAB);
+    expected += classOf("ab");
+    EXPECT_EQ(formOf(p), expected);
 }
 
 TEST(PatternCompile, InvalidPatterns) {

@@ -49,60 +49,154 @@ std::string show(const std::string& s) {
     return out;
 }
 
-TEST(PatternDifferential, OperationsAgreeWithTheReference) {
-    std::mt19937 rng(12345);
+// Every operation on one text agrees with the reference: forward search from every position,
+// reverse search from every start, count, and replace into growable and fixed-size strings.
+void expectAgreement(const Pattern& constP, const std::string& ptext, const std::string& t, bool cs) {
+    Pattern p(constP);
+    const std::string form = formOf(p);
+    SCOPED_TRACE("pattern '" + show(ptext) + "' text '" + show(t) + "' cs " + std::to_string(cs));
+    Str text(t.c_str());
+    text.setCaseSensitive(cs ? 1 : 0);
+    const int n = int(t.size());
+    for (int from = 0; from <= n + 1; ++from) {
+        RefReport ref = pellam_test::refSearch(form, t, from, cs);
+        int16_t len = 0;
+        int16_t pos = text.findPattern(p, from, len);
+        ASSERT_EQ(pos, ref.found ? ref.start : -1) << "from " << from;
+        if (ref.found) {
+            ASSERT_EQ(len, ref.length) << "from " << from;
+        }
+    }
+    for (int start = -1; start <= n; ++start) {
+        RefReport ref = pellam_test::refReverse(form, t, start, cs);
+        int16_t pos = int16_t(start);
+        Str match;
+        bool found = text.rfindPattern(p, &match, pos);
+        ASSERT_EQ(found, ref.found) << "reverse from " << start;
+        if (!found) continue;
+        ASSERT_EQ(pos, ref.start) << "reverse from " << start;
+        int view = (start < 0 || start >= n) ? n : start + 1;
+        int l = std::max(0, std::min(ref.length, view - ref.start));
+        ASSERT_EQ(std::string(match.text()), t.substr(size_t(ref.start), size_t(l))) << "reverse from " << start;
+    }
+    ASSERT_EQ(text.countPattern(p, 0), pellam_test::refCount(form, t, 0, cs));
+    for (const char* rep : {"", "Z", "ZZZ"}) {
+        for (int capacity : {0, 6}) {  // 0: growable
+            Str target = capacity ? Str(int16_t(capacity), int16_t(0)) : Str();
+            target = t.c_str();
+            target.setCaseSensitive(cs ? 1 : 0);
+            std::string expected = capacity ? t.substr(0, size_t(capacity)) : t;
+            int refPos = 0;
+            int refDone = pellam_test::refReplace(form, expected, rep, refPos, 32767, cs, capacity ? capacity : 32767);
+            int16_t pos = 0;
+            ASSERT_EQ(target.replacePattern(p, rep, pos, 32767), refDone) << "replacement '" << rep << "'";
+            ASSERT_EQ(std::string(target.text()), expected) << "replacement '" << rep << "' cap " << capacity;
+            if (refDone) {
+                ASSERT_EQ(pos, refPos);
+            }
+        }
+    }
+}
+
+// Random short patterns and texts; returns how many texts were checked.
+int checkRandomPatterns(unsigned seed) {
+    std::mt19937 rng(seed);
     int checked = 0;
     for (int round = 0; round < 4000; ++round) {
         std::string ptext = randomPattern(rng);
         Pattern p(ptext.c_str());
         if (p.isInvalid()) continue;
-        const std::string form = formOf(p);
         for (int k = 0; k < 6; ++k) {
             const std::string t = randomText(rng);
-            const bool cs = k % 2 == 0;
-            SCOPED_TRACE("pattern '" + show(ptext) + "' text '" + show(t) + "' cs " + std::to_string(cs));
-            Str text(t.c_str());
-            text.setCaseSensitive(cs ? 1 : 0);
-            const int n = int(t.size());
-            for (int from = 0; from <= n + 1; ++from) {
-                RefReport ref = pellam_test::refSearch(form, t, from, cs);
-                int16_t len = 0;
-                int16_t pos = text.findPattern(p, from, len);
-                ASSERT_EQ(pos, ref.found ? ref.start : -1) << "from " << from;
-                if (ref.found) {
-                    ASSERT_EQ(len, ref.length) << "from " << from;
-                }
-            }
-            for (int start = -1; start <= n; ++start) {
-                RefReport ref = pellam_test::refReverse(form, t, start, cs);
-                int16_t pos = int16_t(start);
-                Str match;
-                bool found = text.rfindPattern(p, &match, pos);
-                ASSERT_EQ(found, ref.found) << "reverse from " << start;
-                if (!found) continue;
-                ASSERT_EQ(pos, ref.start) << "reverse from " << start;
-                int view = (start < 0 || start >= n) ? n : start + 1;
-                int l = std::max(0, std::min(ref.length, view - ref.start));
-                ASSERT_EQ(std::string(match.text()), t.substr(size_t(ref.start), size_t(l))) << "reverse from " << start;
-            }
-            ASSERT_EQ(text.countPattern(p, 0), pellam_test::refCount(form, t, 0, cs));
-            for (const char* rep : {"", "Z", "ZZZ"}) {
-                for (int capacity : {0, 6}) {  // 0: growable
-                    Str target = capacity ? Str(int16_t(capacity), int16_t(0)) : Str();
-                    target = t.c_str();
-                    target.setCaseSensitive(cs ? 1 : 0);
-                    std::string expected = capacity ? t.substr(0, size_t(capacity)) : t;
-                    int refPos = 0;
-                    int refDone = pellam_test::refReplace(form, expected, rep, refPos, 32767, cs,
-                                                          capacity ? capacity : 32767);
-                    int16_t pos = 0;
-                    ASSERT_EQ(target.replacePattern(p, rep, pos, 32767), refDone) << "replacement '" << rep << "'";
-                    ASSERT_EQ(std::string(target.text()), expected) << "replacement '" << rep << "' cap " << capacity;
-                    if (refDone) {
-                        ASSERT_EQ(pos, refPos);
-                    }
-                }
-            }
+            expectAgreement(p, ptext, t, k % 2 == 0);
+            if (::testing::Test::HasFatalFailure()) return checked;
+            ++checked;
+        }
+    }
+    return checked;
+}
+
+// Lowers the item count from which programs pass items in one step, while it lives; programs
+// decoded meanwhile keep their setting.
+class SkipsFrom {
+public:
+    explicit SkipsFrom(int items) : saved_(pattern::skipTableMinItems) { pattern::skipTableMinItems = items; }
+    ~SkipsFrom() { pattern::skipTableMinItems = saved_; }
+
+private:
+    int saved_;
+};
+
+TEST(PatternDifferential, OperationsAgreeWithTheReference) { EXPECT_GT(checkRandomPatterns(12345), 1000); }
+
+TEST(PatternDifferential, OperationsAgreeWithTheReferenceWhenEveryProgramSkips) {
+    SkipsFrom all(0);
+    EXPECT_GT(checkRandomPatterns(12345), 1000);
+}
+
+// Long patterns made mostly of items that consume nothing at most positions, with a few that do.
+std::string passablePattern(std::mt19937& rng) {
+    static const char* passable[] = {"x?", "x*", "y?", "a?", "[ab]?", "\\n?", "@", "\xC0", "\xDE", "\xA4",
+                                     "@*", "@?", "x+", "[^a]?", "A?", "\\x00?"};
+    static const char* others[] = {"a", "b", ".", "[ab]", "b*", "[^\n]*", "a+", "$\n", "\n", "y"};
+    std::uniform_int_distribution<int> len(16, 90), pickP(0, int(sizeof passable / sizeof *passable) - 1),
+        pickO(0, int(sizeof others / sizeof *others) - 1), odds(0, 9);
+    std::string p = odds(rng) < 5 ? "" : "\xDE";
+    int stars = 0;
+    for (int k = len(rng); k > 0; --k) {
+        std::string piece = odds(rng) < 8 ? passable[pickP(rng)] : others[pickO(rng)];
+        if (piece.find('*') != std::string::npos && piece != "x*" && ++stars > 3) continue;  // keep the reference quick
+        p += piece;
+    }
+    return p;
+}
+
+TEST(PatternDifferential, LongPassablePatternsAgreeWithTheReference) {
+    const auto times = [](const std::string& s, int k) {
+        std::string out;
+        while (k-- > 0) out += s;
+        return out;
+    };
+    // The long families of the bounded tests, at a size the reference handles.
+    const std::string ys(40, 'y');
+    const std::string lines = times("yyyyyyy\n", 5) + "yy";
+    struct Family {
+        std::string pattern, text;
+    } families[] = {
+        {times("x?", 300), ys},
+        {std::string(301, '\xC0'), std::string(40, '\xC0')},
+        {std::string(300, '\xC0'), "ab\xC0" "c"},
+        {std::string(57, '\xDE'), std::string(40, '\xDE')},
+        {times("x*z*", 150), ys},
+        {times("x?@z*@", 100), ys},
+        {times("x?\xDE", 100), ys},
+        {times("x*\xA4", 100), lines},
+        {times("x?\xA4@", 60) + "y", lines},
+        {times("\xC0\xC0x*\xDE", 40) + "y*", lines},
+        {times("y?x?@", 70), ys},
+        {times("a?", 100) + "b", "aaaab" + ys + "ab"},
+    };
+    for (const Family& f : families) {
+        Pattern p(f.pattern.c_str());
+        ASSERT_FALSE(p.isInvalid()) << show(f.pattern);
+        for (bool cs : {true, false}) {
+            expectAgreement(p, f.pattern, f.text, cs);
+            if (HasFatalFailure()) return;
+        }
+    }
+    std::mt19937 rng(2024);
+    static const char alphabet[] = {'a', 'b', 'y', '\n', 'A', char(0xC0), char(0xDE)};
+    std::uniform_int_distribution<int> len(0, 12), pick(0, int(sizeof alphabet) - 1);
+    int checked = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::string ptext = passablePattern(rng);
+        Pattern p(ptext.c_str());
+        if (p.isInvalid()) continue;
+        for (int k = 0; k < 4; ++k) {
+            std::string t;
+            for (int c = len(rng); c > 0; --c) t += alphabet[pick(rng)];
+            expectAgreement(p, ptext, t, k % 2 == 0);
+            if (HasFatalFailure()) return;
             ++checked;
         }
     }
@@ -189,6 +283,76 @@ TEST(PatternDifferential, BitEngineAgreesWithTheBacktracker) {
     }
 }
 
+TEST(PatternDifferential, SkippingAgreesWithTheItemByItemWalk) {
+    // The same compiled form decoded with and without skipping, in both engines.
+    std::mt19937 rng(31337);
+    static const char alphabet[] = {'a', 'b', 'y', 'x', '\n', 'A', char(0xC0), char(0xDE)};
+    for (int round = 0; round < 1500; ++round) {
+        std::string ptext = round % 2 ? randomPattern(rng) : passablePattern(rng);
+        Pattern p(ptext.c_str());
+        if (p.isInvalid()) continue;
+        const std::string form = formOf(p);
+        const auto* fb = reinterpret_cast<const unsigned char*>(form.data());
+        pattern::Program plain, skipping;
+        {
+            SkipsFrom none(1 << 30);
+            pattern::decode(fb, int(form.size()), plain);
+        }
+        {
+            SkipsFrom all(0);
+            pattern::decode(fb, int(form.size()), skipping);
+        }
+        ASSERT_FALSE(plain.useSkips);
+        ASSERT_TRUE(skipping.useSkips);
+        std::string t;
+        std::uniform_int_distribution<int> len(0, round % 3 ? 12 : 150), pick(0, int(sizeof alphabet) - 1);
+        for (int c = len(rng); c > 0; --c) t += alphabet[pick(rng)];
+        const bool cs = round % 4 < 2;
+        SCOPED_TRACE("pattern '" + show(ptext) + "' text '" + show(t) + "' cs " + std::to_string(cs));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(t.data());
+        const int n = int(t.size());
+        for (bool forced : {false, true}) {
+            pattern::Matcher a(plain, bytes, n, cs, 0), b(skipping, bytes, n, cs, 0);
+            if (forced) {
+                a.forceBitEngine();
+                b.forceBitEngine();
+            }
+            for (int s = 0; s <= n; ++s) {
+                pattern::Report ra, rb;
+                bool fa = a.search(s, ra), fb2 = b.search(s, rb);
+                ASSERT_EQ(fa, fb2) << "search from " << s << " forced " << forced;
+                if (fa) {
+                    ASSERT_EQ(ra.start, rb.start) << "search from " << s << " forced " << forced;
+                    ASSERT_EQ(ra.end, rb.end) << "search from " << s << " forced " << forced;
+                    ASSERT_EQ(ra.matchEnd, rb.matchEnd) << "search from " << s << " forced " << forced;
+                }
+                fa = a.attempt(s, ra);
+                fb2 = b.attempt(s, rb);
+                ASSERT_EQ(fa, fb2) << "attempt at " << s << " forced " << forced;
+                if (fa) {
+                    ASSERT_EQ(ra.start, rb.start) << "attempt at " << s << " forced " << forced;
+                    ASSERT_EQ(ra.end, rb.end) << "attempt at " << s << " forced " << forced;
+                }
+                ASSERT_EQ(a.attemptReportsAt(s), b.attemptReportsAt(s)) << "at " << s << " forced " << forced;
+                ASSERT_EQ(a.attemptSucceeds(s), b.attemptSucceeds(s)) << "at " << s << " forced " << forced;
+            }
+            for (int end = n; end >= 0; end -= 13) {  // the text cut under live matchers
+                a.shrinkTo(end);
+                b.shrinkTo(end);
+                for (int s = 0; s <= end; s += 3) {
+                    pattern::Report ra, rb;
+                    bool fa = a.search(s, ra), fb2 = b.search(s, rb);
+                    ASSERT_EQ(fa, fb2) << "end " << end << " from " << s << " forced " << forced;
+                    if (fa) {
+                        ASSERT_EQ(ra.start, rb.start) << "end " << end << " from " << s;
+                        ASSERT_EQ(ra.end, rb.end) << "end " << end << " from " << s;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(PatternDifferential, ShorteningTheTextMatchesAFreshMatcher) {
     // A replace that cuts the text at its capacity shortens the text under a live matcher.
     std::mt19937 rng(99);
@@ -219,6 +383,51 @@ TEST(PatternDifferential, ShorteningTheTextMatchesAFreshMatcher) {
                     if (fa) {
                         ASSERT_EQ(a.start, b.start) << "end " << end << " from " << s;
                         ASSERT_EQ(a.end, b.end) << "end " << end << " from " << s;
+                    }
+                    ASSERT_EQ(live.attemptReportsAt(s), fresh.attemptReportsAt(s)) << "end " << end << " at " << s;
+                }
+            }
+        }
+    }
+}
+
+TEST(PatternDifferential, ShorteningAfterTheBitEngineTookOver) {
+    // A live matcher whose backtracker ran out of budget goes back to the backtracker when the
+    // text is cut, and to a recomputed bit engine when that budget runs out as well.
+    const struct {
+        const char* pattern;
+        std::string text;
+    } cases[] = {
+        {"a*a*a*a*a*a*[bc]", std::string(3000, 'a')},
+        {"@@a*a*a*a*[^a]", std::string(2000, 'a') + "b" + std::string(1000, 'a')},
+        {"x?@a*a*a*a*@\xA4[\n]", std::string(1500, 'a') + "\n" + std::string(1500, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        Pattern p(c.pattern);
+        ASSERT_FALSE(p.isInvalid());
+        const std::string form = formOf(p);
+        for (int minItems : {0, 1 << 30}) {
+            SkipsFrom skips(minItems);
+            pattern::Program prog;
+            pattern::decode(reinterpret_cast<const unsigned char*>(form.data()), int(form.size()), prog);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(c.text.data());
+            const int n = int(c.text.size());
+            pattern::Matcher live(prog, bytes, n, true, 0);
+            pattern::Report r;
+            for (int s = 0; s < n && !live.usedBitEngine(); s += 50) live.search(s, r);
+            ASSERT_TRUE(live.usedBitEngine());
+            for (int end = n - 1; end >= 0; end -= 97) {
+                live.shrinkTo(end);
+                for (int s = 0; s <= end; s += 61) {
+                    pattern::Matcher fresh(prog, bytes, end, true, 0);
+                    pattern::Report a, b;
+                    bool fa = live.search(s, a), fb = fresh.search(s, b);
+                    ASSERT_EQ(fa, fb) << "end " << end << " from " << s;
+                    if (fa) {
+                        ASSERT_EQ(a.start, b.start) << "end " << end << " from " << s;
+                        ASSERT_EQ(a.end, b.end) << "end " << end << " from " << s;
+                        ASSERT_EQ(a.matchEnd, b.matchEnd) << "end " << end << " from " << s;
                     }
                     ASSERT_EQ(live.attemptReportsAt(s), fresh.attemptReportsAt(s)) << "end " << end << " at " << s;
                 }
