@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ascii_case.h"
+#include "platform/builtin_modules.h"
 #include "platform/dialog_manager.h"
 #include "platform/focus.h"
 #include "platform/gdi.h"
@@ -245,6 +246,7 @@ HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
             state->defaultId = static_cast<WORD>(item.id);
     }
     if (!IsWindow(dialog)) return 0;
+    applyAutoThreeDLook(dialog);  // does nothing unless Ctl3dAutoSubclass is active
 
     dialogState(dialog)->procedure = procedure;
     const HWND first = firstTabStop(dialog);

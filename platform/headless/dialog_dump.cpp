@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/builtin_modules.h"
 #include "platform/headless/cell_picture.h"
 #include "platform/headless/control_reader.h"
 #include "platform/win_user.h"
@@ -131,6 +132,7 @@ std::string states(HWND control, ControlKind kind)
     if (kind == ControlKind::ComboBox && SendMessage(control, CB_GETDROPPEDSTATE, 0, 0)) out += " dropped";
     if (!IsWindowEnabled(control)) out += " disabled";
     if (!(windowStyle(control) & WS_VISIBLE)) out += " hidden";
+    if (hasThreeDLook(control)) out += " 3d";
     if (hasFocusIn(control)) out += " focused";
     return out;
 }
