@@ -97,6 +97,21 @@ Token Lexer::make(TokenKind kind, std::string text) const
     return token;
 }
 
+// Skips a /* */ comment whose opening "/*" is at the read position, counting its lines.
+void Lexer::skipBlockComment()
+{
+    pos_ += 2;
+    for (;;) {
+        if (atEnd()) error("unterminated comment");
+        if (text_[pos_] == '*' && peekChar(1) == '/') {
+            pos_ += 2;
+            return;
+        }
+        if (text_[pos_] == '\n') ++line_;
+        ++pos_;
+    }
+}
+
 void Lexer::skipSpaceAndComments()
 {
     while (!atEnd()) {
@@ -111,16 +126,7 @@ void Lexer::skipSpaceAndComments()
             while (!atEnd() && text_[pos_] != '\n') ++pos_;
         } else if (c == '/' && peekChar(1) == '*') {
             tokenLine_ = line_;
-            pos_ += 2;
-            for (;;) {
-                if (atEnd()) error("unterminated comment");
-                if (text_[pos_] == '*' && peekChar(1) == '/') {
-                    pos_ += 2;
-                    break;
-                }
-                if (text_[pos_] == '\n') ++line_;
-                ++pos_;
-            }
+            skipBlockComment();
         } else {
             return;
         }
@@ -290,16 +296,7 @@ Token Lexer::lexDirective()
             break;
         }
         if (c == '/' && peekChar(1) == '*') {
-            pos_ += 2;
-            for (;;) {
-                if (atEnd()) error("unterminated comment");
-                if (text_[pos_] == '*' && peekChar(1) == '/') {
-                    pos_ += 2;
-                    break;
-                }
-                if (text_[pos_] == '\n') ++line_;
-                ++pos_;
-            }
+            skipBlockComment();
             body += ' ';
             continue;
         }

@@ -74,6 +74,7 @@ private:
     bool atEnd() const { return pos_ >= text_.size(); }
     char peekChar(size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
     void skipSpaceAndComments();
+    void skipBlockComment();
     Token make(TokenKind kind, std::string text = {}) const;
     Token lexNumber();
     Token lexString();
