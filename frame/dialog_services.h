@@ -1,0 +1,41 @@
+// The services every dialog of the library uses: running a dialog modally, placing and centring
+// it, the 3D look, reading item texts and list selections, check states and the wait cursor.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win_user.h"
+#include "strings/str.h"
+
+namespace pellam {
+
+// MakeProcInstance, DialogBoxParam with the module's instance, FreeProcInstance. Returns what
+// DialogBoxParam returns (-1 when the template does not exist).
+int RunModal(const char* templateName, HWND parent, DLGPROC dialogProc);
+
+// At WM_INITDIALOG: the pending position relative to the parent, or centred; consumes the
+// pending position either way.
+void PlaceDialog(HWND dialog);
+void CentreOnScreen(HWND window);
+
+// The 3D look for the dialog's controls when PLSET3D registered it; nothing otherwise.
+void Apply3DLook(HWND dialog);
+// Around the system's common dialogs: CTL3DV2's automatic look on or off.
+void System3DLook(bool on);
+
+// GetDlgItemText into a 1024-byte buffer: at most 1023 characters.
+Str ReadItemText(HWND dialog, int controlId);
+
+struct ListSelection {
+    Str text;           // empty with index -1
+    int16_t index = -1;
+};
+ListSelection ReadListSelection(HWND dialog, int listBoxId);
+
+void SetCheck(HWND dialog, int controlId, WPARAM state);
+WPARAM GetCheck(HWND dialog, int controlId);
+
+void WaitCursorOn();
+void WaitCursorOff();
+
+}  // namespace pellam
