@@ -58,6 +58,41 @@ const std::vector<ExportEntry>& table() {
             "SCANFORMETHODS", "scans a document's method source; returns its new Uses text", "sourcePath",
             "methodList", "objectName", "includeAll"),
         entry<const char*()>("GETTYPEMETHOD", "the Type text of the last scan"),
+
+        // Library frame: load and unload entries, one-shot options.
+        entry<int16_t(uint16_t, uint16_t, uint16_t, const char*)>(
+            "LIBMAIN", "the load entry: records the instance handle; 1", "instance", "dataSegment", "heapSize",
+            "commandLine"),
+        entry<int16_t(int16_t)>("WEP", "the unload entry: ends the 3D look; 1", "exitCode"),
+        entry<void()>("PLSET3D", "gives the following dialogs the 3D look (loads CTL3DV2 once)"),
+        entry<int16_t(int16_t, int16_t)>("SETDIALOGPOS",
+                                         "places the next dialog x, y pixels from its parent's top-left corner; y",
+                                         "x", "y"),
+        entry<int16_t(int16_t)>("PLSETLISTSORTTYPE", "the next list's sort: 0 none, 1 alphabetical, 2 numeric",
+                                "sortType"),
+        entry<void()>("PLUSEWIDELIST", "the next list dialog uses its wide template"),
+
+        // Utilities.
+        entry<int16_t(const char*, int16_t*)>("PLLOADLIBRARY", "loads a library: 1, and its handle in module",
+                                              "fileName", "module"),
+        entry<void(int16_t)>("PLFREELIBRARY", "frees a library that PLLOADLIBRARY loaded", "module"),
+        entry<int16_t(int16_t)>("PLDEBUG", "nonzero keeps windows enabled while debugging; the value", "debug"),
+        entry<void(uint16_t)>("PLDISABLEWINDOW", "disables a window (unless debugging)", "window"),
+        entry<int16_t(uint16_t)>("PLENABLEWINDOW", "enables a window; nonzero when it was disabled", "window"),
+        entry<const char*()>("PLPRIVDIR", "the private directory last set"),
+        entry<void(const char*, const char*, const char*, const char*, const char*)>(
+            "PLSETDIRECTORIES", "sets the private, working, third and fourth directories and the configuration file",
+            "privateDir", "workingDir", "third", "fourth", "configFile"),
+        entry<int16_t(const char*, const char*, const char*)>(
+            "PLAPPEND", "appends the line and then the source file to the target file; 1 on success", "target",
+            "source", "line"),
+        entry<int16_t(uint16_t, const char*)>("PLCOPYTOCLIPBOARD", "puts the text on the clipboard", "owner",
+                                              "text"),
+
+        // Message dialogs.
+        entry<int16_t(uint16_t, const char*, const char*, const char*)>(
+            "SHOWMSGINFO", "shows a message dialog from the named template; 1 for OK, 0 for Cancel", "parent",
+            "caption", "message", "templateName"),
     };
     return entries;
 }

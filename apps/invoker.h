@@ -23,6 +23,12 @@ struct ParamTraits<int16_t> {
     static constexpr ParamType type = ParamType::Int16;
     static int16_t get(Value& v) { return std::get<int16_t>(v); }
 };
+// Window and module handles are unsigned 16-bit values; they travel as int16 with the same bits.
+template <>
+struct ParamTraits<uint16_t> {
+    static constexpr ParamType type = ParamType::Int16;
+    static uint16_t get(Value& v) { return static_cast<uint16_t>(std::get<int16_t>(v)); }
+};
 template <>
 struct ParamTraits<int32_t> {
     static constexpr ParamType type = ParamType::Int32;

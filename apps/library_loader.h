@@ -1,9 +1,11 @@
 // Loading libpellam.so for a host and binding its exports by name. The one place that knows how
-// the library is found and loaded.
+// the library is found and loaded: through the platform's LoadLibrary, as the original host did.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "platform/win_user_types.h"
 
 namespace pellam::host {
 
@@ -13,10 +15,12 @@ public:
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
-    // The path of $PELLAM_LIBRARY when set and not empty, else libpellam.so beside this program.
+    // $PELLAM_LIBRARY when set and not empty (a host path), else "PELLAM.DLL", which the
+    // platform's loader finds through PELLAM_LIBPATH and then beside this program.
     static std::string defaultPath();
 
-    // Loads the library; on failure returns null and sets error to a one-line message.
+    // Loads the library (its LIBMAIN runs); on failure returns null and sets error to a one-line
+    // message.
     static std::unique_ptr<Library> load(const std::string& path, std::string& error);
 
     // The address of an export, or null when the library has none of that name.
@@ -25,8 +29,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    Library(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
-    void* handle_;
+    Library(HINSTANCE module, std::string path) : module_(module), path_(std::move(path)) {}
+    HINSTANCE module_;
     std::string path_;
 };
 
