@@ -32,4 +32,27 @@ ModuleState& moduleState();
 // when they return).
 void resetListOptions();
 
+// The separators as [intl] "sThousand" and "sDecimal" of WIN.INI give them now, each cut to one
+// character ("," and "." when a key is missing). The module's record holds what this gave at load.
+NumberSeparators readNumberSeparators();
+
+// The load entry's work: unlocks the data segment when there is a local heap and records the
+// instance the first time. Returns 1.
+int16_t startLibrary(HINSTANCE instance, uint16_t dataSegment, uint16_t heapSize, const char* commandLine);
+
+// The unload entry's work: when the 3D look was registered, Ctl3dUnregister for the instance and
+// FreeLibrary of CTL3DV2 (the record then no longer holds either). Returns 1.
+int16_t stopLibrary();
+
+// PLSET3D: loads CTL3DV2 and registers the instance with it, once; a failed load leaves the look
+// unregistered, so that a later call tries again.
+void registerThreeDLook();
+
+// SETDIALOGPOS: the offset of the next dialog from its parent's top-left corner.
+void setPendingPosition(int16_t x, int16_t y);
+
+// The entry of CTL3DV2 of that name, or of that ordinal (MAKEINTRESOURCE), in the module that
+// PLSET3D loaded; null when it is not loaded or has no such entry.
+FARPROC ctl3dEntry(LPCSTR nameOrOrdinal);
+
 }  // namespace pellam
