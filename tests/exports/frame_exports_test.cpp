@@ -7,35 +7,12 @@
 #include "fresh_library.h"
 #include "platform/module_loader.h"
 #include "platform/win_messages.h"
+#include "tests/support/scoped_setting.h"
 
 namespace {
 
 using pellam::platform::ModuleCounts;
 
-// Sets an environment variable for the scope, then puts back what was there.
-class ScopedSetting {
-public:
-    ScopedSetting(const char* name, const char* value) : name_(name)
-    {
-        if (const char* before = std::getenv(name)) before_ = before, hadValue_ = true;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedSetting()
-    {
-        if (hadValue_)
-            setenv(name_.c_str(), before_.c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::string before_;
-    bool hadValue_ = false;
-};
 
 class FrameExportsTest : public FreshLibraryTest {
 protected:

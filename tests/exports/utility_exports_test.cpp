@@ -18,6 +18,7 @@
 #include "platform/global_memory.h"
 #include "platform/headless/script.h"
 #include "platform/module_loader.h"
+#include "tests/support/file_bytes.h"
 #include "platform/win_user.h"
 
 namespace fs = std::filesystem;
@@ -93,18 +94,6 @@ protected:
         return dir;
     }
 
-    static void writeBytes(const std::string& file, const std::string& bytes)
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    static std::optional<std::string> readBytes(const std::string& file)
-    {
-        if (!fs::is_regular_file(file)) return std::nullopt;
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
 
     LoadLibraryFn plLoadLibrary = nullptr;
     FreeLibraryFn plFreeLibrary = nullptr;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_bytes.h"
+
 #include "platform/headless/script.h"
 #include "platform/kernel_file.h"
 
@@ -50,18 +52,6 @@ protected:
 
     std::string path(const std::string& name) const { return root_ + "/" + name; }
 
-    static void writeBytes(const std::string& file, const std::string& bytes)
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    static std::optional<std::string> readBytes(const std::string& file)
-    {
-        if (!fs::is_regular_file(file)) return std::nullopt;
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
 
     // The handle the file layer gives out next (it hands out the lowest free one).
     HFILE lowestFreeHandle()

@@ -2,6 +2,8 @@
 // work and the CTL3DV2 registration.
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_setting.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,30 +21,6 @@ using pellam::moduleState;
 using pellam::platform::ModuleCounts;
 using pellam::platform::moduleCounts;
 
-// Sets an environment variable for the scope, then puts back what was there.
-class ScopedSetting {
-public:
-    ScopedSetting(const char* name, const char* value) : name_(name)
-    {
-        if (const char* before = std::getenv(name)) before_ = before, hadValue_ = true;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedSetting()
-    {
-        if (hadValue_)
-            setenv(name_.c_str(), before_.c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::string before_;
-    bool hadValue_ = false;
-};
 
 // Every test starts from the record as the library loaded it and leaves it so; the 3D look a
 // test registered is ended again.
