@@ -93,6 +93,42 @@ const std::vector<ExportEntry>& table() {
         entry<int16_t(uint16_t, const char*, const char*, const char*)>(
             "SHOWMSGINFO", "shows a message dialog from the named template; 1 for OK, 0 for Cancel", "parent",
             "caption", "message", "templateName"),
+
+        // List dialogs.
+        entry<const char*(uint16_t, const char*, const char*, const char*, const char*)>(
+            "GETTWOCOLUMNLIST", "a list of one or two columns; the picked item, or empty after Cancel", "parent",
+            "title", "items", "selection", "headings"),
+        // List-to-list selection.
+        entry<const char*(uint16_t, const char*, const char*, const char*, int16_t*)>(
+            "GETMULTSELECTIONLIST", "moves items between two lists; the chosen list", "parent", "title",
+            "available", "chosen", "cancelled"),
+        // Check-box dialog.
+        entry<const char*(uint16_t, const char*, const char*)>(
+            "PLGETCHECKBOXES", "check boxes for the items; the states, or \"*\" after Cancel", "parent", "title",
+            "items"),
+        // Input dialogs.
+        entry<const char*(uint16_t, const char*, const char*, int16_t*)>(
+            "GETSTRING", "a line of text; the text", "parent", "caption", "initial", "cancelled"),
+        entry<const char*(uint16_t, const char*, const char*, int16_t*)>(
+            "GETPASSWORD", "a password; the text", "parent", "caption", "initial", "cancelled"),
+        entry<const char*(uint16_t, const char*, const char*, int16_t, int16_t*)>(
+            "GETLINES", "several lines of text; the text", "parent", "caption", "initial", "wrap", "cancelled"),
+        entry<int16_t(uint16_t, const char*, int32_t*, int32_t, int32_t, int16_t)>(
+            "GETINT", "an integer within a range; 1 OK, 0 Cancel", "parent", "caption", "value", "minimum",
+            "maximum", "useInitial"),
+        entry<const char*(uint16_t, const char*, double, double, double, int16_t)>(
+            "GETNUMBER", "a number within a range; its text", "parent", "caption", "initial", "minimum", "maximum",
+            "useInitial"),
+        entry<const char*(uint16_t, const char*, const char*, const char*)>(
+            "GETSTRINGFROMLIST", "a drop-down list; the selection", "parent", "caption", "items", "selection"),
+        // Login dialog.
+        entry<const char*(uint16_t, const char*, const char*)>(
+            "PLLOGIN", "user name and password checked against the accepted pairs; the user, or empty", "parent",
+            "caption", "acceptedPairs"),
+        // Search dialog.
+        entry<const char*(uint16_t, const char*, const char*, const char*, const char*)>(
+            "PLSEARCHFOR", "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList", "options",
+            "initialValue", "preselectField"),
     };
     return entries;
 }
