@@ -49,31 +49,34 @@ uint16_t& extentOf(int listBoxId)
     return listBoxId == kAvailableList ? state().leftExtent : state().rightExtent;
 }
 
-// An entry's text through a 1024-byte buffer (at most 1023 characters).
-std::string entryText(HWND listBox, int index)
+// An entry's whole text.
+std::string wholeText(HWND listBox, int index)
 {
-    char buffer[kTextBufferSize];
     const LRESULT length = SendMessage(listBox, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0) return {};
-    if (length < kTextBufferSize) {
-        if (SendMessage(listBox, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)) < 0)
-            return {};
-        return std::string(buffer);
-    }
-    std::string whole(static_cast<std::size_t>(length) + 1, '\0');
-    if (SendMessage(listBox, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(whole.data())) < 0)
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    if (SendMessage(listBox, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data())) < 0)
         return {};
-    whole.resize(kTextBufferSize - 1);
-    return whole;
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
-std::vector<std::string> allEntries(HWND listBox)
+// An entry's text as read through a 1024-byte buffer: at most 1023 characters.
+std::string entryText(HWND listBox, int index)
+{
+    std::string text = wholeText(listBox, index);
+    if (text.size() > kTextBufferSize - 1) text.resize(kTextBufferSize - 1);
+    return text;
+}
+
+std::vector<std::string> allEntries(HWND listBox, bool whole)
 {
     const LRESULT count = SendMessage(listBox, LB_GETCOUNT, 0, 0);
     std::vector<std::string> entries;
     if (count <= 0) return entries;
     entries.reserve(static_cast<std::size_t>(count));
-    for (LRESULT i = 0; i < count; ++i) entries.push_back(entryText(listBox, static_cast<int>(i)));
+    for (LRESULT i = 0; i < count; ++i)
+        entries.push_back(whole ? wholeText(listBox, static_cast<int>(i)) : entryText(listBox, static_cast<int>(i)));
     return entries;
 }
 
@@ -204,16 +207,16 @@ void removeListText(HWND dialog, int listBoxId, const std::vector<std::string>& 
 {
     const HWND listBox = GetDlgItem(dialog, listBoxId);
     if (listBox == 0 || items.empty()) return;
-    const std::vector<std::string> entries = allEntries(listBox);
+    // Whole texts, since the entries that stay may be added again.
+    const std::vector<std::string> entries = allEntries(listBox, true);
     if (entries.empty()) return;
     PrefixRemoval removal(entries);
     for (const std::string& item : items) removal.remove(item);
     deleteEntries(listBox, entries, removal.removed());
 }
 
-uint16_t textWidth(HWND listBox, HDC dc, const std::string& text)
+uint16_t textWidth(HDC dc, const std::string& text)
 {
-    (void)listBox;
     if (dc == 0) return 0;
     return LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
 }
@@ -227,9 +230,9 @@ const std::string* widestOf(HWND listBox, const std::vector<std::string>& texts)
     const HFONT font = static_cast<HFONT>(SendMessage(listBox, WM_GETFONT, 0, 0));
     if (dc != 0 && font != 0) previous = SelectObject(dc, font);
     const std::string* widest = &texts.front();
-    uint16_t widestWidth = textWidth(listBox, dc, texts.front());
+    uint16_t widestWidth = textWidth(dc, texts.front());
     for (const std::string& text : texts) {
-        const uint16_t width = textWidth(listBox, dc, text);
+        const uint16_t width = textWidth(dc, text);
         if (width > widestWidth) {
             widestWidth = width;
             widest = &text;
@@ -288,7 +291,7 @@ Str chosenEntries(HWND dialog)
     const HWND listBox = GetDlgItem(dialog, kChosenList);
     std::string joined;
     if (listBox != 0) {
-        const std::vector<std::string> entries = allEntries(listBox);
+        const std::vector<std::string> entries = allEntries(listBox, false);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i > 0) joined += '\n';
             joined += entries[i];
@@ -321,7 +324,6 @@ const char* orEmpty(const char* text)
 
 extern "C" PELLAM_EXPORT BOOL GETMULTSELLIST(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    (void)lParam;
     if (message == WM_INITDIALOG) {
         initDialog(dialog);
         return 1;

@@ -69,9 +69,10 @@ std::vector<std::string> entriesOf(HWND dialog, int id)
     std::vector<std::string> out;
     const LRESULT count = SendDlgItemMessage(dialog, id, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        char buffer[1024] = {};
-        SendDlgItemMessage(dialog, id, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-        out.emplace_back(buffer);
+        const LRESULT length = SendDlgItemMessage(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string text(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, '\0');
+        SendDlgItemMessage(dialog, id, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        out.emplace_back(text.c_str());
     }
     return out;
 }
@@ -231,6 +232,24 @@ TEST_F(ListToListTest, EntriesThatStayKeepTheirSelectionWhenManyGo)
     EXPECT_EQ(runUnsorted(script, "", joined(chosen)), joined(shortOnes));
     EXPECT_EQ(g_left, shortOnes);
     EXPECT_EQ(g_right, shortOnes);
+}
+
+TEST_F(ListToListTest, LongEntriesThatStayAreKeptWhole)
+{
+    // Twenty selected entries leave the right list; a long entry between them stays as it was.
+    const std::string longEntry = "L" + std::string(1500, 'o') + "ng";
+    std::vector<std::string> chosen;
+    std::string script;
+    for (int i = 0; i < 20; ++i) {
+        chosen.push_back(std::string("m") + static_cast<char>('a' + i));
+        script += "select 102 #" + std::to_string(i) + " ctrl\n";
+    }
+    chosen.push_back(longEntry);
+    script += "click 106\nclick 1\n";
+    const std::string result = runUnsorted(script, "", joined(chosen));
+    EXPECT_EQ(g_right, std::vector<std::string>{longEntry});
+    // OK reads entries through a 1024-byte buffer.
+    EXPECT_EQ(result, longEntry.substr(0, 1023));
 }
 
 }  // namespace
