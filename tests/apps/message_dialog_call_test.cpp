@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string writeScript(const std::string& name, const std::string& text)
-{
-    std::string path = testing::TempDir() + name;
-    std::ofstream(path) << text;
-    return path;
-}
-
 TEST(MessageDialogCall, ScriptAnswersTheDialogAndTheResultIsPrinted)
 {
     struct Case {

@@ -1,6 +1,8 @@
 // posix_spawn of the pellam program with standard input, output and error through temporary files.
 #include "tests/apps/program_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -101,4 +103,11 @@ ProgramRun runPellam(const std::vector<std::string>& args, const ProgramOptions&
     run.out = out.read();
     run.err = err.read();
     return run;
+}
+
+std::string writeScript(const std::string& name, const std::string& text)
+{
+    std::string path = testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
 }

@@ -8,6 +8,7 @@
 #include "platform/headless/script.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"
+#include "tests/support/template_geometry.h"
 
 namespace {
 
@@ -255,29 +256,6 @@ TEST_F(CheckBoxesExportsTest, InputTextsAreCopiedAtEntry)
     const std::string result = show("expect dialog \"Title\"\nclick 1\n", title, items);
     EXPECT_EQ(result, "a,1\nb,0");
     EXPECT_EQ(show("click 1\n", nullptr, nullptr), "");
-}
-
-bool overlaps(const DialogItemTemplate& a, const DialogItemTemplate& b)
-{
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
-}
-
-bool inside(const DialogItemTemplate& inner, const DialogItemTemplate& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
-           inner.y + inner.cy <= outer.y + outer.cy;
-}
-
-bool isGroupBox(const DialogItemTemplate& item)
-{
-    return std::string(item.className) == "BUTTON" && (item.style & BS_TYPEMASK) == BS_GROUPBOX;
-}
-
-const DialogItemTemplate* findItem(const DialogTemplate& t, int id)
-{
-    for (int i = 0; i < t.itemCount; ++i)
-        if (t.items[i].id == id) return &t.items[i];
-    return nullptr;
 }
 
 TEST_F(CheckBoxesExportsTest, TemplatesHaveTheirControls)

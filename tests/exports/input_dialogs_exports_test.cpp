@@ -11,6 +11,7 @@
 #include "platform/trace.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"
+#include "tests/support/template_geometry.h"
 
 namespace {
 
@@ -388,11 +389,6 @@ DialogItemTemplate shown(const DialogItemTemplate& control)
     DialogItemTemplate r = control;
     if (std::string(control.className) == "COMBOBOX") r.cy = 12;
     return r;
-}
-
-bool overlaps(const DialogItemTemplate& a, const DialogItemTemplate& b)
-{
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
 }
 
 TEST_F(InputDialogsExportsTest, TemplatesHaveTheirControlsWithoutOverlaps)

@@ -15,6 +15,7 @@
 #include "platform/win_styles.h"
 #include "platform/win_user.h"
 #include "tests/support/scoped_setting.h"
+#include "tests/support/template_geometry.h"
 
 namespace {
 
@@ -327,11 +328,6 @@ TEST_F(ListDialogsExportsTest, DialogProcedureIgnoresOtherMessages)
 }
 
 // Templates, as the library registers them.
-
-bool overlaps(const DialogItemTemplate& a, const DialogItemTemplate& b)
-{
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
-}
 
 const DialogItemTemplate* firstItem(const DialogTemplate& t, int id)
 {

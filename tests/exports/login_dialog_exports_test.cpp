@@ -11,6 +11,7 @@
 #include "platform/win_messages.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"
+#include "tests/support/template_geometry.h"
 
 namespace {
 
@@ -178,11 +179,6 @@ TEST_F(LoginDialogExportsTest, DialogProcedureIgnoresOtherMessages)
 }
 
 // The template, as the library registers it.
-
-bool overlaps(const DialogItemTemplate& a, const DialogItemTemplate& b)
-{
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
-}
 
 const DialogItemTemplate* firstItem(const DialogTemplate& t, int id)
 {

@@ -10,6 +10,7 @@
 #include "platform/headless/script.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"
+#include "tests/support/template_geometry.h"
 
 namespace {
 
@@ -184,22 +185,6 @@ TEST_F(MessageDialogExportsTest, DialogProcedureIgnoresOtherMessages)
 }
 
 // Templates, as the library registers them.
-
-bool overlaps(const DialogItemTemplate& a, const DialogItemTemplate& b)
-{
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
-}
-
-bool inside(const DialogItemTemplate& inner, const DialogItemTemplate& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
-           inner.y + inner.cy <= outer.y + outer.cy;
-}
-
-bool isGroupBox(const DialogItemTemplate& item)
-{
-    return std::string(item.className) == "BUTTON" && (item.style & BS_TYPEMASK) == BS_GROUPBOX;
-}
 
 const DialogItemTemplate* firstItem(const DialogTemplate& t, int id)
 {

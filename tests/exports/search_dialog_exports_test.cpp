@@ -10,6 +10,7 @@
 #include "platform/win_messages.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"
+#include "tests/support/template_geometry.h"
 
 namespace {
 
@@ -265,11 +266,6 @@ const DialogItemTemplate* firstItem(const DialogTemplate& t, int id)
     return nullptr;
 }
 
-bool isGroupBox(const DialogItemTemplate& item)
-{
-    return std::string(item.className) == "BUTTON" && (item.style & BS_TYPEMASK) == BS_GROUPBOX;
-}
-
 const DialogItemTemplate* groupBox(const DialogTemplate& t, const char* text)
 {
     for (int i = 0; i < t.itemCount; ++i)
@@ -283,17 +279,6 @@ DialogItemTemplate visiblePart(const DialogItemTemplate& item)
     DialogItemTemplate shown = item;
     if (std::string(item.className) == "COMBOBOX" && (item.style & 0x3) != CBS_SIMPLE) shown.cy = 16;
     return shown;
-}
-
-bool overlaps(const DialogItemTemplate& a, const DialogItemTemplate& b)
-{
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
-}
-
-bool inside(const DialogItemTemplate& inner, const DialogItemTemplate& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
-           inner.y + inner.cy <= outer.y + outer.cy;
 }
 
 TEST_F(SearchDialogExportsTest, TemplatesHaveTheirControls)
