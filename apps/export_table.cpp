@@ -129,6 +129,24 @@ const std::vector<ExportEntry>& table() {
         entry<const char*(uint16_t, const char*, const char*, const char*, const char*)>(
             "PLSEARCHFOR", "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList", "options",
             "initialValue", "preselectField"),
+
+        // Dialog procedures, exported as the platform requires; a message to no dialog answers 0.
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "SHOWABOUTDIALOG", "dialog procedure of the message dialogs", "dialog", "message", "wParam", "lParam"),
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "GETTWOCOLUMNLISTDLG", "dialog procedure of the list dialogs", "dialog", "message", "wParam", "lParam"),
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "GETMULTSELLIST", "dialog procedure of the list-to-list dialog", "dialog", "message", "wParam", "lParam"),
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "GETPROPDIALOG", "dialog procedure of the check-box dialog", "dialog", "message", "wParam", "lParam"),
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "GETSTRINGDIALOG", "dialog procedure of the input dialogs", "dialog", "message", "wParam", "lParam"),
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "GETSTRINGFROMLISTDIALOG", "dialog procedure of the drop-down list", "dialog", "message", "wParam", "lParam"),
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "LOGINDIALOG", "dialog procedure of the login dialog", "dialog", "message", "wParam", "lParam"),
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "GETSEARCHINFO", "dialog procedure of the search dialog", "dialog", "message", "wParam", "lParam"),
     };
     return entries;
 }

@@ -29,6 +29,12 @@ struct ParamTraits<uint16_t> {
     static constexpr ParamType type = ParamType::Int16;
     static uint16_t get(Value& v) { return static_cast<uint16_t>(std::get<int16_t>(v)); }
 };
+// A message's lParam is pointer-wide here; from the command line it takes a 32-bit value.
+template <>
+struct ParamTraits<intptr_t> {
+    static constexpr ParamType type = ParamType::Int32;
+    static intptr_t get(Value& v) { return static_cast<intptr_t>(std::get<int32_t>(v)); }
+};
 template <>
 struct ParamTraits<int32_t> {
     static constexpr ParamType type = ParamType::Int32;
