@@ -1,8 +1,8 @@
-// findfirst and findnext: the entries of a directory that match a file specification.
+// findfirst and findnext: the entries of a directory that match a file mask.
 #include "platform/dos_dir.h"
 
 #include "platform/ascii_case.h"
-#include "platform/file_spec_match.h"
+#include "platform/file_mask_match.h"
 #include "platform/path_map.h"
 #include "platform/search_table.h"
 
@@ -47,7 +47,7 @@ std::vector<FoundEntry> matchingEntries(const std::string& directory, bool atDri
         std::string_view name = entry->d_name;
         bool dots = name == "." || name == "..";
         if ((dots && atDriveRoot) || !isReachableName(name)) continue;
-        if (!matchesFileSpec(spec, name)) continue;
+        if (!matchesFileMask(spec, name)) continue;
         struct stat info;
         if (fstatat(dirfd(dir), entry->d_name, &info, 0) != 0) continue;
         char entryAttrib = 0;

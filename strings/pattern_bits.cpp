@@ -11,6 +11,31 @@
 namespace pellam {
 namespace pattern {
 
+namespace {
+
+using Word = uint64_t;
+
+// The success row of a repetition: out = f | (m & out << 1), where f is the success row of what
+// follows it and m the positions its operand matches; solved by the carry chain of m + g with
+// g = (f << 1) & m, a word at a time.
+void repetitionRow(const Word* f, const Word* m, Word* out, size_t words)
+{
+    Word shiftCarry = 0, addCarry = 0;
+    for (size_t w = 0; w < words; ++w) {
+        const Word mw = m[w];
+        const Word g = ((f[w] << 1) | shiftCarry) & mw;
+        shiftCarry = f[w] >> 63;
+        const Word s1 = mw + g;
+        const Word c1 = s1 < mw;
+        const Word s2 = s1 + addCarry;
+        const Word c2 = s2 < s1;
+        addCarry = c1 | c2;
+        out[w] = f[w] | g | (mw & (s2 ^ mw ^ g));
+    }
+}
+
+}  // namespace
+
 BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool caseSensitive, int lowestStart,
                      SkipTable* skips)
     : prog_(prog), text_(text), skips_(skips), origin_(n), n_(n), endBit_(0), cs_(caseSensitive), lo_(lowestStart) {
@@ -143,25 +168,12 @@ void BitEngine::compute() {
             }
             // Star: f | (m & star<<1), solved by the carry chain of m + g, g = (f<<1) & m.
             {
-                Word shiftCarry = 0, addCarry = 0;
-                for (size_t w = 0; w < words_; ++w) {
-                    Word star;
-                    if (last) {
-                        star = ~Word(0);
-                    } else {
-                        const Word mw = mm[w];
-                        const Word g = ((f[w] << 1) | shiftCarry) & mw;
-                        shiftCarry = f[w] >> 63;
-                        const Word s1 = mw + g;
-                        const Word c1 = s1 < mw;
-                        const Word s2 = s1 + addCarry;
-                        const Word c2 = s2 < s1;
-                        addCarry = c1 | c2;
-                        star = f[w] | g | (mw & (s2 ^ mw ^ g));
-                    }
-                    out[w] = star;
+                if (last) {
+                    for (size_t w = 0; w < words_; ++w) out[w] = ~Word(0);
+                    clearFromEnd(out, true);
+                } else {
+                    repetitionRow(f, mm, out, words_);
                 }
-                if (last) clearFromEnd(out, true);
                 if (it.op == ItemOp::Plus) {
                     Word carry = 0;
                     for (size_t w = 0; w < words_; ++w) {
@@ -208,18 +220,7 @@ void BitEngine::compute() {
         // Star: the star's own success row, shifted to "the next position", blocks.
         const Word* f = at(restRow_[size_t(i)]);
         Word* sr = at(star);
-        Word shiftCarry = 0, addCarry = 0;
-        for (size_t w = 0; w < words_; ++w) {
-            const Word mw = mm[w];
-            const Word g = ((f[w] << 1) | shiftCarry) & mw;
-            shiftCarry = f[w] >> 63;
-            const Word s1 = mw + g;
-            const Word c1 = s1 < mw;
-            const Word s2 = s1 + addCarry;
-            const Word c2 = s2 < s1;
-            addCarry = c1 | c2;
-            sr[w] = f[w] | g | (mw & (s2 ^ mw ^ g));
-        }
+        repetitionRow(f, mm, sr, words_);
         Word carry = 0;
         for (size_t w = 0; w < words_; ++w) {
             st[w] &= ~(mm[w] & ((sr[w] << 1) | carry));

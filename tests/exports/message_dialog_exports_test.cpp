@@ -277,17 +277,7 @@ TEST_F(MessageDialogExportsTest, TemplateLayoutsDoNotOverlap)
         for (int i = 0; i < t->itemCount; ++i) {
             const DialogItemTemplate& a = t->items[i];
             SCOPED_TRACE("item " + std::to_string(i) + " id " + std::to_string(a.id));
-            EXPECT_GT(a.cx, 0);
-            EXPECT_GT(a.cy, 0);
-            EXPECT_GE(a.x, 0);
-            EXPECT_GE(a.y, 0);
-            EXPECT_LE(a.x + a.cx, t->cx);
-            EXPECT_LE(a.y + a.cy, t->cy);
-            // On whole character cells (4 by 8 dialog units), as a character-cell presenter shows them.
-            EXPECT_EQ(a.x % 4, 0);
-            EXPECT_EQ(a.cx % 4, 0);
-            EXPECT_EQ(a.y % 8, 0);
-            EXPECT_EQ(a.cy % 8, 0);
+            expectInsideOnCells(*t, a);
             if (std::string(a.className) == "BUTTON" && (a.style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
                 EXPECT_GE(a.cy, 12);  // room for a line of text in a push button
             }

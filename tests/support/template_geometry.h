@@ -1,6 +1,8 @@
 // Geometry of compiled dialog templates, for the tests that check a template's layout.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/dialog_template.h"
@@ -31,4 +33,21 @@ inline const pellam::platform::DialogItemTemplate* findItem(const pellam::platfo
     for (int i = 0; i < t.itemCount; ++i)
         if (t.items[i].id == id) return &t.items[i];
     return nullptr;
+}
+
+// A control has a size, lies inside its dialog and sits on whole character cells (4 by 8
+// dialog units), as a character-cell presenter shows it.
+inline void expectInsideOnCells(const pellam::platform::DialogTemplate& t,
+                                const pellam::platform::DialogItemTemplate& a)
+{
+    EXPECT_GT(a.cx, 0);
+    EXPECT_GT(a.cy, 0);
+    EXPECT_GE(a.x, 0);
+    EXPECT_GE(a.y, 0);
+    EXPECT_LE(a.x + a.cx, t.cx);
+    EXPECT_LE(a.y + a.cy, t.cy);
+    EXPECT_EQ(a.x % 4, 0);
+    EXPECT_EQ(a.cx % 4, 0);
+    EXPECT_EQ(a.y % 8, 0);
+    EXPECT_EQ(a.cy % 8, 0);
 }

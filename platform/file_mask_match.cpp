@@ -1,5 +1,5 @@
-// Matching of a name against a file specification with the wildcards "*" and "?".
-#include "platform/file_spec_match.h"
+// Matching of a name against a file mask with the wildcards "*" and "?".
+#include "platform/file_mask_match.h"
 
 #include "platform/ascii_case.h"
 
@@ -7,7 +7,7 @@
 
 namespace pellam::platform {
 
-bool matchesFileSpec(std::string_view spec, std::string_view name)
+bool matchesFileMask(std::string_view spec, std::string_view name)
 {
     bool onlyDots = !spec.empty() && spec.find_first_not_of('.') == std::string_view::npos;
     if (onlyDots) return spec == name;

@@ -1,4 +1,4 @@
-// Matching of a name against a file specification with the wildcards "*" and "?".
+// Matching of a name against a file mask with the wildcards "*" and "?".
 #pragma once
 
 #include "platform/platform_api.h"
@@ -11,6 +11,6 @@ namespace pellam::platform {
 // "*" any run, "?" one character but "." or none at the end or before the name's ".", a final
 // ".*" also matching no extension, a final "." only names without ".". A spec of dots alone ("."
 // or "..") matches exactly that name.
-PLATFORM_EXPORT bool matchesFileSpec(std::string_view spec, std::string_view name);
+PLATFORM_EXPORT bool matchesFileMask(std::string_view spec, std::string_view name);
 
 }  // namespace pellam::platform

@@ -1,5 +1,5 @@
 // Wildcard matching of file names: "*", "?", the extension rules, and case.
-#include "platform/file_spec_match.h"
+#include "platform/file_mask_match.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using pellam::platform::matchesFileSpec;
+using pellam::platform::matchesFileMask;
 
-TEST(FileSpecMatch, Wildcards)
+TEST(FileMaskMatch, Wildcards)
 {
     struct Case {
         const char* spec;
@@ -79,21 +79,21 @@ TEST(FileSpecMatch, Wildcards)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.spec) + " ~ " + c.name);
-        EXPECT_EQ(matchesFileSpec(c.spec, c.name), c.expected);
+        EXPECT_EQ(matchesFileMask(c.spec, c.name), c.expected);
     }
 }
 
-TEST(FileSpecMatch, ManyStarsNeedNoBacktracking)
+TEST(FileMaskMatch, ManyStarsNeedNoBacktracking)
 {
     // Two hundred "*a" and a final "b": backtracking would try exponentially many splits of the
     // name; the match is decided in one pass per spec character.
     std::string spec;
     for (int i = 0; i < 200; ++i) spec += "*a";
     spec += "b";
-    EXPECT_FALSE(matchesFileSpec(spec, std::string(255, 'a')));
-    EXPECT_FALSE(matchesFileSpec(spec, std::string(150, 'a') + "b"));
-    EXPECT_TRUE(matchesFileSpec(spec, std::string(254, 'a') + "b"));
-    EXPECT_TRUE(matchesFileSpec(spec, std::string(200, 'a') + "B"));
+    EXPECT_FALSE(matchesFileMask(spec, std::string(255, 'a')));
+    EXPECT_FALSE(matchesFileMask(spec, std::string(150, 'a') + "b"));
+    EXPECT_TRUE(matchesFileMask(spec, std::string(254, 'a') + "b"));
+    EXPECT_TRUE(matchesFileMask(spec, std::string(200, 'a') + "B"));
 }
 
 }  // namespace
