@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/module_loader.h"
+#include "platform/kernel/module_loader.h"
 
 namespace pellam::host {
 

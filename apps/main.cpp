@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "apps/commands.h"
-#include "platform/headless/script.h"
+#include "platform/headless/script_api.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/resource_registry.h"
 #include "platform/win_user.h"
 
 namespace {

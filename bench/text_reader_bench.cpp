@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "platform/kernel_file.h"
+#include "platform/kernel/kernel_file.h"
 #include "text/text_reader.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/dos_dir.h"
-#include "platform/message_box.h"
+#include "platform/kernel/dos_find.h"
+#include "platform/user/message_box.h"
 
 namespace pellam {
 namespace {

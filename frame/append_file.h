@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/kernel_file.h"
+#include "platform/kernel/kernel_file.h"
 
 namespace pellam {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/module_state.h"
-#include "platform/module_loader.h"
+#include "platform/kernel/module_loader.h"
 
 namespace pellam {
 

@@ -2,8 +2,8 @@
 // the CTL3DV2 registration behind PLSET3D.
 #include "frame/module_state.h"
 
-#include "platform/module_loader.h"
-#include "platform/profile.h"
+#include "platform/kernel/module_loader.h"
+#include "platform/kernel/profile.h"
 
 namespace pellam {
 

@@ -6,9 +6,9 @@
 
 #include "frame/append_file.h"
 #include "frame/utility_state.h"
-#include "platform/clipboard.h"
-#include "platform/global_memory.h"
-#include "platform/module_loader.h"
+#include "platform/user/clipboard.h"
+#include "platform/kernel/global_memory.h"
+#include "platform/kernel/module_loader.h"
 #include "platform/win_user.h"
 #include "strings/export.h"
 

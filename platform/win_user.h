@@ -1,6 +1,6 @@
 // The window system's API: windows, messages, dialogs, hooks, focus, text, GDI text measuring,
-// cursors and sound. All functions use the system's names and 16-bit conventions.
-// Where the behaviour is described: windows and geometry window_api.cpp, handles window_table.h,
+// cursors and sound, implemented under platform/user/ (USER) and platform/gdi/ (GDI). All
+// functions use the system's names and 16-bit conventions. Where the behaviour is described: windows and geometry window_api.cpp, handles window_table.h,
 // messages and DefWindowProc message_api.cpp, the queue message_queue.h, focus focus.h,
 // dialogs dialog_box.h, keyboard navigation dialog_manager.h, hooks hooks.h, GDI gdi.h, cursors
 // and beeps cursor_sound.h, input and presenters presenter.h, PELLAM_TRACE trace.h.

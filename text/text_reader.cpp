@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/kernel_file.h"
+#include "platform/kernel/kernel_file.h"
 
 namespace pellam {
 namespace {

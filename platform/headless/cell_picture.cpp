@@ -5,7 +5,7 @@
 
 #include "platform/headless/control_reader.h"
 #include "platform/win_user.h"
-#include "platform/window_inspect.h"
+#include "platform/user/window_inspect.h"
 
 namespace pellam::platform::script {
 

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "platform/ascii_case.h"
+#include "platform/kernel/ascii_case.h"
 #include "platform/win_user.h"
-#include "platform/window_inspect.h"
+#include "platform/user/window_inspect.h"
 
 namespace pellam::platform::script {
 

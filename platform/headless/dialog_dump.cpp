@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/builtin_modules.h"
+#include "platform/user/builtin_modules.h"
 #include "platform/headless/cell_picture.h"
 #include "platform/headless/control_reader.h"
 #include "platform/win_user.h"
-#include "platform/window_inspect.h"
+#include "platform/user/window_inspect.h"
 
 namespace pellam::platform {
 

@@ -1,5 +1,5 @@
 // Installing user scripts, the PELLAM_SCRIPT setting, and the exit status of a scripted run.
-#include "platform/headless/script.h"
+#include "platform/headless/script_api.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/headless/script_player.h"
-#include "platform/presenter.h"
+#include "platform/user/presenter.h"
 
 namespace pellam::platform {
 

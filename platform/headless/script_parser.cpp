@@ -5,7 +5,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/ascii_case.h"
+#include "platform/kernel/ascii_case.h"
 #include "platform/win_messages.h"
 
 namespace pellam::platform::script {

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/ascii_case.h"
-#include "platform/controls/combo_box_private.h"
+#include "platform/kernel/ascii_case.h"
 #include "platform/headless/control_reader.h"
 #include "platform/headless/dialog_dump.h"
 #include "platform/headless/input_poster.h"
 #include "platform/win_user.h"
-#include "platform/window_inspect.h"
+#include "platform/user/window_inspect.h"
 
 namespace pellam::platform::script {
 
@@ -334,7 +333,7 @@ ScriptPlayer::Outcome ScriptPlayer::selectItem(const Step& step, HWND control)
             InputPoster::click(control, (r.left + r.right) / 2, (r.top + r.bottom) / 2, Hold::None, false);
             return Outcome::Again;
         }
-        list = static_cast<HWND>(SendMessage(control, CB_GETDROPPEDLISTWINDOW, 0, 0));
+        list = comboDroppedList(control);
         if (list == 0 || !IsWindow(list)) return fail(step, "the combo box has no dropped list");
     }
 

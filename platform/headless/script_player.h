@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/headless/script_parser.h"
-#include "platform/presenter.h"
+#include "platform/user/presenter.h"
 
 namespace pellam::platform::script {
 

@@ -88,7 +88,7 @@ std::string emitSource(const Script& script, const EmitOptions& options)
 {
     std::ostringstream out;
     out << "// Dialog templates compiled by pellam-rc from " << options.scriptName << ". Do not edit.\n"
-        << "#include \"platform/dialog_template.h\"\n\n"
+        << "#include \"platform/kernel/resource_registry.h\"\n\n"
         << "namespace {\n\n"
         << "using pellam::platform::DialogItemTemplate;\n"
         << "using pellam::platform::DialogTemplate;\n"

@@ -1,7 +1,7 @@
 // Expressions of resource statements.
 #include "platform/rc/rc_expression.h"
 
-#include "platform/ascii_case.h"
+#include "platform/kernel/ascii_case.h"
 #include "platform/rc/rc_diagnostic.h"
 #include "platform/rc/rc_names.h"
 

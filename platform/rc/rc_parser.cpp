@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/ascii_case.h"
+#include "platform/kernel/ascii_case.h"
 #include "platform/rc/rc_expression.h"
 #include "platform/rc/rc_names.h"
 #include "platform/rc/rc_preprocessor.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/ascii_case.h"
+#include "platform/kernel/ascii_case.h"
 #include "platform/rc/rc_diagnostic.h"
 #include "platform/rc/rc_names.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "frame/module_state.h"
-#include "platform/cursor_sound.h"
-#include "platform/dialog_template.h"
-#include "platform/headless/script.h"
+#include "platform/user/cursor_sound.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/headless/script_api.h"
 #include "platform/win_messages.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"

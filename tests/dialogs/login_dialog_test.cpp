@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_template.h"
-#include "platform/headless/script.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/headless/script_api.h"
 #include "platform/win_messages.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"

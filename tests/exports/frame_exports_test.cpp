@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fresh_library.h"
-#include "platform/module_loader.h"
+#include "platform/kernel/module_loader.h"
 #include "platform/win_messages.h"
 #include "tests/support/scoped_setting.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fresh_library.h"
-#include "platform/dialog_template.h"
-#include "platform/headless/script.h"
-#include "platform/trace.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/headless/script_api.h"
+#include "platform/user/trace.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"
 #include "tests/support/template_geometry.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fresh_library.h"
-#include "platform/dialog_template.h"
-#include "platform/headless/script.h"
-#include "platform/trace.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/headless/script_api.h"
+#include "platform/user/trace.h"
 #include "platform/win_messages.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"

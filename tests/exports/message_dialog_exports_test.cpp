@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fresh_library.h"
-#include "platform/dialog_template.h"
-#include "platform/headless/script.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/headless/script_api.h"
 #include "platform/win_styles.h"
 #include "platform/win_user.h"
 #include "tests/support/template_geometry.h"

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "fresh_library.h"
-#include "platform/clipboard.h"
-#include "platform/global_memory.h"
-#include "platform/headless/script.h"
-#include "platform/module_loader.h"
+#include "platform/user/clipboard.h"
+#include "platform/kernel/global_memory.h"
+#include "platform/headless/script_api.h"
+#include "platform/kernel/module_loader.h"
 #include "tests/support/file_bytes.h"
 #include "platform/win_user.h"
 

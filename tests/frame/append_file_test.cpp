@@ -18,8 +18,8 @@
 
 #include "tests/support/file_bytes.h"
 
-#include "platform/headless/script.h"
-#include "platform/kernel_file.h"
+#include "platform/headless/script_api.h"
+#include "platform/kernel/kernel_file.h"
 
 namespace fs = std::filesystem;
 using pellam::appendFile;

@@ -9,10 +9,10 @@
 
 #include "frame/dialog_services.h"
 #include "frame/module_state.h"
-#include "platform/builtin_modules.h"
-#include "platform/cursor_sound.h"
-#include "platform/dialog_template.h"
-#include "platform/headless/script.h"
+#include "platform/user/builtin_modules.h"
+#include "platform/user/cursor_sound.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/headless/script_api.h"
 
 namespace {
 

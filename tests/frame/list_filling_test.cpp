@@ -9,7 +9,7 @@
 
 #include "frame/list_filling.h"
 #include "frame/module_state.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win_user.h"
 
 namespace {

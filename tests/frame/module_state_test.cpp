@@ -10,8 +10,8 @@
 #include <string>
 
 #include "frame/module_state.h"
-#include "platform/builtin_modules.h"
-#include "platform/module_loader.h"
+#include "platform/user/builtin_modules.h"
+#include "platform/kernel/module_loader.h"
 #include "platform/win_messages.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "control_test_parent.h"
-#include "platform/controls/control_internals.h"
-#include "platform/presenter.h"
+#include "platform/user/controls/control_internals.h"
+#include "platform/user/presenter.h"
 
 namespace {
 

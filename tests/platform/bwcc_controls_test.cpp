@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "control_test_parent.h"
-#include "platform/controls/control_internals.h"
+#include "platform/user/controls/control_internals.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "window_test_support.h"
 
-#include "platform/clipboard.h"
-#include "platform/global_memory.h"
+#include "platform/user/clipboard.h"
+#include "platform/kernel/global_memory.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // notifications for the keyboard and the mouse.
 #include "list_box_test_window.h"
 
-#include "platform/controls/combo_box_private.h"
-#include "platform/controls/control_classes.h"
+#include "platform/user/controls/combo_box_control.h"
+#include "platform/user/controls/control_services.h"
 
 #include <functional>
 #include <string>

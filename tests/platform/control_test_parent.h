@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dialog_template.h"
-#include "platform/presenter.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/user/presenter.h"
 #include "platform/win_user.h"
 
 namespace pellam::platform::testing {

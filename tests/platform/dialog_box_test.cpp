@@ -2,7 +2,7 @@
 // with host windows, nesting, running out of input, and the default button.
 #include "window_test_support.h"
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 

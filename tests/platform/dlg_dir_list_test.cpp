@@ -2,8 +2,8 @@
 // DlgDirSelectComboBox, over a temporary directory mapped as drive T:.
 #include "mapped_drive_fixture.h"
 
-#include "platform/dlg_dir.h"
-#include "platform/dos_dir.h"
+#include "platform/user/dlg_dir.h"
+#include "platform/kernel/dos_curdir.h"
 #include "platform/win_user.h"
 
 #include <cstring>

@@ -1,8 +1,9 @@
 // The current drive and directories: getcurdir, getdisk, setdisk and _chdir.
 #include "mapped_drive_fixture.h"
-#include "platform/dos_dir.h"
-#include "platform/kernel_file.h"
-#include "platform/path_map.h"
+#include "platform/kernel/dos_curdir.h"
+#include "platform/kernel/dos_find.h"
+#include "platform/kernel/kernel_file.h"
+#include "platform/kernel/path_map.h"
 
 #include <unistd.h>
 #include <vector>

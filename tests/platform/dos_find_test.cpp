@@ -1,6 +1,6 @@
 // findfirst and findnext: patterns, attributes, the found entry's fields, and searches in progress.
 #include "mapped_drive_fixture.h"
-#include "platform/dos_dir.h"
+#include "platform/kernel/dos_find.h"
 
 #include <cstring>
 #include <ctime>

@@ -1,5 +1,5 @@
 // The PELLAM_DRIVES setting: entries, their defaults, and the entries that are ignored.
-#include "platform/drive_settings.h"
+#include "platform/kernel/drive_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "control_test_parent.h"
-#include "platform/controls/control_internals.h"
-#include "platform/controls/edit_buffer.h"
-#include "platform/presenter.h"
+#include "platform/user/controls/control_internals.h"
+#include "platform/user/controls/edit_buffer.h"
+#include "platform/user/presenter.h"
 
 namespace {
 

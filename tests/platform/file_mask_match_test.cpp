@@ -1,5 +1,5 @@
 // Wildcard matching of file names: "*", "?", the extension rules, and case.
-#include "platform/file_mask_match.h"
+#include "platform/kernel/file_mask_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // GDI text measuring, cursors and the recorded beeps.
 #include <gtest/gtest.h>
 
-#include "platform/cursor_sound.h"
-#include "platform/gdi.h"
+#include "platform/user/cursor_sound.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win_user.h"
 
 namespace {

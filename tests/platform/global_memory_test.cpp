@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/global_memory.h"
+#include "platform/kernel/global_memory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // File handles: values that are no open file, closing twice, and a full handle table.
 #include "mapped_drive_fixture.h"
-#include "platform/kernel_file.h"
+#include "platform/kernel/kernel_file.h"
 
 #include <set>
 #include <vector>

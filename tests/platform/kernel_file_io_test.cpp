@@ -1,6 +1,6 @@
 // _lread, _lwrite and _llseek on open files: positions, the end of the file, truncation.
 #include "mapped_drive_fixture.h"
-#include "platform/kernel_file.h"
+#include "platform/kernel/kernel_file.h"
 
 #include <climits>
 #include <vector>

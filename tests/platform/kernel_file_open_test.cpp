@@ -1,6 +1,6 @@
 // _lopen and _lcreat: access modes, creation and truncation, and the paths they refuse.
 #include "mapped_drive_fixture.h"
-#include "platform/kernel_file.h"
+#include "platform/kernel/kernel_file.h"
 
 #include <sys/stat.h>
 

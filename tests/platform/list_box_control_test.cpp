@@ -1,9 +1,9 @@
 // The LISTBOX control through real windows: messages, results, notifications, keys and clicks.
 #include "list_box_test_window.h"
 
-#include "platform/controls/control_classes.h"
-#include "platform/controls/list_box_model.h"
-#include "platform/scroll_api.h"
+#include "platform/user/controls/control_services.h"
+#include "platform/user/controls/list_box_model.h"
+#include "platform/user/controls/scroll_bar_control.h"
 
 #include <algorithm>
 #include <random>

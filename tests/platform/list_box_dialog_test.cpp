@@ -1,8 +1,8 @@
 // A list box and a drop-down combo box inside a modal dialog: the dialog manager leaves them the
 // keys they ask for (arrows; Enter while the combo's list is open) and Enter then reaches OK.
-#include "platform/controls/combo_box_private.h"
-#include "platform/dialog_template.h"
-#include "platform/presenter.h"
+#include "platform/user/controls/combo_box_control.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/user/presenter.h"
 #include "platform/win_user.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The list box's state model alone: sorted order, searches, selection rules and user actions.
-#include "platform/controls/list_box_model.h"
+#include "platform/user/controls/list_box_model.h"
 
 #include <gtest/gtest.h>
 

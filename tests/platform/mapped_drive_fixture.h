@@ -1,7 +1,7 @@
 // Test fixture: a fresh temporary directory mapped as drive T:, with helpers for its files.
 #pragma once
 
-#include "platform/drive_table.h"
+#include "platform/kernel/drive_table.h"
 
 #include <gtest/gtest.h>
 

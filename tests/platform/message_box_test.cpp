@@ -7,9 +7,9 @@
 
 #include "window_test_support.h"
 
-#include "platform/cursor_sound.h"
-#include "platform/headless/script.h"
-#include "platform/message_box.h"
+#include "platform/user/cursor_sound.h"
+#include "platform/headless/script_api.h"
+#include "platform/user/message_box.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The built-in modules CTL3DV2.DLL and BWCC.DLL: loading without a file, their entries by name
 // and ordinal, registration, the 3D look of a dialog's controls and the automatic look.
-#include "platform/builtin_modules.h"
+#include "platform/user/builtin_modules.h"
 
 #include "platform/win_user.h"
-#include "platform/window_inspect.h"
+#include "platform/user/window_inspect.h"
 #include "tests/platform/module_test_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/resource_registry.h"
 #include "tests/platform/module_test_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/module_loader.h"
+#include "platform/kernel/module_loader.h"
 
 class ModuleTest : public ::testing::Test {
 protected:

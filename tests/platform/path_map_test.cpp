@@ -1,7 +1,7 @@
 // Path mapping: drives, separators, "." and "..", relative paths and names without regard to case.
 #include "mapped_drive_fixture.h"
-#include "platform/dos_dir.h"
-#include "platform/path_map.h"
+#include "platform/kernel/dos_curdir.h"
+#include "platform/kernel/path_map.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The GetPrivateProfile family: files named by system paths through the drive mapping, bare
 // names beside WIN.INI, and names that reach no file.
-#include "platform/profile.h"
+#include "platform/kernel/profile.h"
 
 #include <cstdlib>
 

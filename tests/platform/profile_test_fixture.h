@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/profile.h"
+#include "platform/kernel/profile.h"
 
 class ProfileTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/resource_registry.h"
 #include "platform/win_messages.h"
 #include "platform/win_styles.h"
 #include "tests/platform/resources/test_dialogs.h"

@@ -1,6 +1,6 @@
 // The template registry: registration by module, lookup by name ignoring case, by instance, and by
 // MAKEINTRESOURCE number.
-#include "platform/dialog_template.h"
+#include "platform/kernel/resource_registry.h"
 
 #include <gtest/gtest.h>
 

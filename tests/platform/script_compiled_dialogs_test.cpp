@@ -5,7 +5,7 @@
 #include "resources/test_dialogs.h"
 #include "window_test_support.h"
 
-#include "platform/headless/script.h"
+#include "platform/headless/script_api.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "window_test_support.h"
 
-#include "platform/headless/script.h"
+#include "platform/headless/script_api.h"
 
 namespace script_test {
 

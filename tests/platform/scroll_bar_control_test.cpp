@@ -2,7 +2,7 @@
 // clicks and thumb drags.
 #include "list_box_test_window.h"
 
-#include "platform/scroll_api.h"
+#include "platform/user/controls/scroll_bar_control.h"
 
 #include <vector>
 

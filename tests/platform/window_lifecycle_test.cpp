@@ -1,7 +1,7 @@
 // Window creation and destruction: message order, children, focus, handles and bad handles.
 #include "window_test_support.h"
 
-#include "platform/window_system.h"
+#include "platform/user/window_system.h"
 
 namespace {
 

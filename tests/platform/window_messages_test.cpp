@@ -1,7 +1,7 @@
 // Messages, the queue, focus, enabling, visibility, text and geometry.
 #include "window_test_support.h"
 
-#include "platform/window_system.h"
+#include "platform/user/window_system.h"
 
 namespace {
 

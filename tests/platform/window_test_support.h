@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls/control_classes.h"
-#include "platform/dialog_template.h"
-#include "platform/presenter.h"
+#include "platform/user/controls/control_services.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/user/presenter.h"
 #include "platform/win_user.h"
-#include "platform/window_inspect.h"
+#include "platform/user/window_inspect.h"
 
 namespace window_test {
 

@@ -1,7 +1,7 @@
 // PELLAM_TRACE lines: what they show, and that a password never appears.
 #include "window_test_support.h"
 
-#include "platform/trace.h"
+#include "platform/user/trace.h"
 
 namespace {
 

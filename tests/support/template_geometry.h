@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/resource_registry.h"
 #include "platform/win_styles.h"
 
 // Whether two controls' rectangles (dialog units) share any area.

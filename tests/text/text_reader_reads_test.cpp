@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel_file.h"
+#include "platform/kernel/kernel_file.h"
 #include "tests/text/temp_files.h"
 #include "text/text_reader.h"
 

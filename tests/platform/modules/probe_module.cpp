@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/module_loader.h"
+#include "platform/kernel/module_loader.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 

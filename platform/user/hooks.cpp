@@ -1,0 +1,95 @@
+// Message-filter hooks.
+#include "platform/user/hooks.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace pellam::platform {
+
+namespace {
+
+constexpr HANDLE kCurrentTask = 1;
+
+struct Hook {
+    HHOOK handle;
+    HOOKPROC procedure;
+};
+
+struct HookChain {
+    std::vector<Hook> hooks;  // oldest first
+    HHOOK nextHandle = 1;
+};
+
+HookChain& chain()
+{
+    static auto* c = new HookChain;  // never destroyed, as the window table
+    return *c;
+}
+
+// The hook installed just before `hook` (or the newest when `hook` is 0), or null.
+const Hook* hookBefore(HHOOK hook)
+{
+    auto& hooks = chain().hooks;
+    if (hook == 0) return hooks.empty() ? nullptr : &hooks.back();
+    auto it = std::find_if(hooks.begin(), hooks.end(), [hook](const Hook& h) { return h.handle == hook; });
+    if (it == hooks.end() || it == hooks.begin()) return nullptr;
+    return &*(it - 1);
+}
+
+LRESULT callHook(const Hook* hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    if (hook == nullptr) return 0;
+    const HOOKPROC procedure = hook->procedure;  // the vector may change during the call
+    return procedure(code, wParam, lParam);
+}
+
+}  // namespace
+
+bool callMessageFilter(MSG* msg, int code)
+{
+    if (msg == nullptr) return false;
+    return callHook(hookBefore(0), code, 0, reinterpret_cast<LPARAM>(msg)) != 0;
+}
+
+int installedHookCount()
+{
+    return static_cast<int>(chain().hooks.size());
+}
+
+}  // namespace pellam::platform
+
+using namespace pellam::platform;
+
+HHOOK SetWindowsHookEx(int hookId, HOOKPROC proc, HINSTANCE instance, HANDLE task)
+{
+    if (hookId != WH_MSGFILTER || proc == nullptr) return 0;
+    if (task != 0 && task != kCurrentTask) return 0;
+    HookChain& c = chain();
+    if (c.nextHandle == 0) return 0;  // every handle given out once
+    const HHOOK handle = c.nextHandle++;
+    c.hooks.push_back({handle, proc});
+    return handle;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook)
+{
+    auto& hooks = chain().hooks;
+    const auto removed = std::erase_if(hooks, [hook](const Hook& h) { return h.handle == hook; });
+    return removed != 0 ? TRUE : FALSE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    if (hook == 0) return 0;
+    return callHook(hookBefore(hook), code, wParam, lParam);
+}
+
+BOOL CallMsgFilter(MSG* msg, int code)
+{
+    return callMessageFilter(msg, code) ? TRUE : FALSE;
+}
+
+HANDLE GetCurrentTask()
+{
+    return kCurrentTask;
+}

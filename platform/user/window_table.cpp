@@ -1,0 +1,53 @@
+// The window table: handle allocation round the table, lookup and release.
+#include "platform/user/window_table.h"
+
+#include "platform/user/dialog_box.h"
+#include "platform/user/window_system.h"
+
+namespace pellam::platform {
+
+Window::Window() = default;
+Window::~Window() = default;
+
+HWND WindowTable::insert(std::unique_ptr<Window> window)
+{
+    if (count_ >= kMaxHandles) return 0;
+    for (;;) {
+        if (next_ > kMaxHandles) next_ = 1;
+        if (next_ >= slots_.size()) slots_.resize(next_ + 1);
+        if (!slots_[next_]) break;
+        ++next_;
+    }
+    const auto handle = static_cast<HWND>(next_++);
+    window->handle = handle;
+    slots_[handle] = std::move(window);
+    ++count_;
+    return handle;
+}
+
+Window* WindowTable::find(HWND handle) const
+{
+    if (handle == 0 || handle >= slots_.size()) return nullptr;
+    return slots_[handle].get();
+}
+
+void WindowTable::erase(HWND handle)
+{
+    if (handle == 0 || handle >= slots_.size() || !slots_[handle]) return;
+    slots_[handle].reset();
+    --count_;
+}
+
+WindowTable& windowTable()
+{
+    static auto* table = new WindowTable;  // never destroyed: unloading libraries may still call in
+    return *table;
+}
+
+Window* findWindow(HWND handle)
+{
+    startWindowSystem();
+    return windowTable().find(handle);
+}
+
+}  // namespace pellam::platform
