@@ -11,16 +11,12 @@
 
 #include <cstring>
 
+#include "platform/kernel/char_set.h"
+
 namespace pellam {
 namespace {
 
 inline unsigned low7(char c) { return static_cast<unsigned char>(c) & 0x7Fu; }
-
-inline bool isBlank(char c)
-{
-    unsigned b = low7(c);
-    return b == ' ' || b == '\t';
-}
 
 inline bool isIdentifierChar(char c)
 {
@@ -62,12 +58,12 @@ int findDeclaration(const char* text, int length, int from, int& matchLength)
     for (int q = nextOpening(text, length, from); q >= 0; q = nextOpening(text, length, q + 1)) {
         // Back from the "(", never before from: the blanks, the identifier, the blanks before it.
         int identifierEnd = q;
-        while (identifierEnd > from && isBlank(text[identifierEnd - 1])) --identifierEnd;
+        while (identifierEnd > from && platform::kDeclarationBlanks.contains(text[identifierEnd - 1])) --identifierEnd;
         int identifierStart = identifierEnd;
         while (identifierStart > from && isIdentifierChar(text[identifierStart - 1])) --identifierStart;
         if (identifierStart == identifierEnd) continue;
         int start = identifierStart;
-        while (start > from && isBlank(text[start - 1])) --start;
+        while (start > from && platform::kDeclarationBlanks.contains(text[start - 1])) --start;
         // The body runs to the first byte outside "[^)]"; a "(" inside an earlier body shares it.
         if (bodyEnd <= q) {
             bodyEnd = q + 1;

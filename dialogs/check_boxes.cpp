@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/dialog_services.h"
+#include "frame/text_argument.h"
 #include "frame/list_text.h"
 #include "frame/module_state.h"
 #include "platform/win_messages.h"
@@ -50,7 +51,6 @@ CheckBoxState& state()
     return s;
 }
 
-const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 int16_t countLineFeeds(const Str& text)
 {
@@ -163,8 +163,8 @@ LRESULT keyHook(int code, WPARAM wParam, LPARAM lParam)
 PELLAM_EXPORT const char* PLGETCHECKBOXES(HWND parent, const char* title, const char* items)
 {
     CheckBoxState& s = state();
-    s.title = orEmpty(title);
-    s.items = orEmpty(items);
+    s.title = pellam::orEmpty(title);
+    s.items = pellam::orEmpty(items);
 
     CheckBoxList list;
     const size_t room = static_cast<size_t>(countLineFeeds(s.items)) + 1;
@@ -198,14 +198,14 @@ PELLAM_EXPORT BOOL GETPROPDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_INITDIALOG:
         s.dialog = dialog;
-        pellam::Apply3DLook(dialog);
-        pellam::PlaceDialog(dialog);
-        SetWindowText(dialog, s.title.text());
-        if (s.list == nullptr) return 1;
-        s.list->dialog = dialog;
-        readItems(*s.list, s.items);
-        s.list->page = 0;
-        showPage(*s.list);
+        pellam::OpenDialogPlacedFirst(dialog, [&] {
+            SetWindowText(dialog, s.title.text());
+            if (s.list == nullptr) return;
+            s.list->dialog = dialog;
+            readItems(*s.list, s.items);
+            s.list->page = 0;
+            showPage(*s.list);
+        });
         return 1;
     case WM_COMMAND:
         if (s.list == nullptr) return 0;

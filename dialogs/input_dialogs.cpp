@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/dialog_services.h"
+#include "frame/text_argument.h"
 #include "frame/list_filling.h"
 #include "frame/message_dialogs.h"
 #include "frame/module_state.h"
@@ -68,7 +69,6 @@ Pattern& numberPattern()
 // The state and the compiled pattern come to life when the library loads.
 [[maybe_unused]] const bool kConstructedAtLoad = (state(), numberPattern(), true);
 
-const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 // Fixed-point text with `places` digits after the point, right-aligned in 30 characters, without
 // the leading blanks and tabs.
@@ -139,7 +139,8 @@ void runTextDialog(HWND parent, const char* caption, const char* initial, int16_
     s.dialog = 0;
 }
 
-// GETLINES: Ctrl+Enter acts as OK; Tab inserts a tab into the text.
+// GETLINES: Ctrl+Enter acts as OK; Tab inserts a tab into the text. Both keys are taken here:
+// passed on, Ctrl+Enter would reach the dialog manager, which presses OK a second time.
 LRESULT linesKeyHook(int code, WPARAM wParam, LPARAM lParam)
 {
     InputState& s = state();
@@ -149,6 +150,7 @@ LRESULT linesKeyHook(int code, WPARAM wParam, LPARAM lParam)
             s.controlDown = 1;
         } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && s.controlDown) {
             SendMessage(s.dialog, WM_COMMAND, IDOK, 0);
+            return 1;
         } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
             SendDlgItemMessage(s.dialog, kEditControl, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\t"));
             return 1;
@@ -204,10 +206,7 @@ PELLAM_EXPORT BOOL GETSTRINGDIALOG(HWND dialog, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_INITDIALOG:
         s.dialog = dialog;
-        Apply3DLook(dialog);
-        SetWindowText(dialog, s.caption.text());
-        SetDlgItemText(dialog, kEditControl, s.initial.text());
-        PlaceDialog(dialog);
+        OpenDialog(dialog, s.caption.text(), [&] { SetDlgItemText(dialog, kEditControl, s.initial.text()); });
         return 1;
     case WM_COMMAND:
         if (wParam == IDOK) {
@@ -301,11 +300,10 @@ PELLAM_EXPORT BOOL GETSTRINGFROMLISTDIALOG(HWND dialog, UINT message, WPARAM wPa
     InputState& s = state();
     switch (message) {
     case WM_INITDIALOG:
-        Apply3DLook(dialog);
-        SetWindowText(dialog, s.caption.text());
-        FillList(dialog, moduleState().sortType, s.listItems.text(), kListControl, CB_ADDSTRING, CB_SELECTSTRING,
-                 s.listSelection.text());
-        PlaceDialog(dialog);
+        OpenDialog(dialog, s.caption.text(), [&] {
+            FillList(dialog, moduleState().sortType, s.listItems.text(), kListControl, CB_ADDSTRING,
+                     CB_SELECTSTRING, s.listSelection.text());
+        });
         return 1;
     case WM_COMMAND:
         if (wParam == IDOK) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "frame/dialog_services.h"
+#include "frame/text_argument.h"
 #include "frame/list_filling.h"
 #include "frame/module_state.h"
 #include "platform/win_messages.h"
@@ -44,7 +45,6 @@ ListCall& call()
     return state;
 }
 
-const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 const char* chooseTemplate(bool singleColumn)
 {
@@ -69,25 +69,24 @@ void initDialog(HWND dialog)
     const pellam::ModuleState& options = moduleState();
     ListCall& state = call();
     state.shown = true;
-    pellam::Apply3DLook(dialog);
-    pellam::PlaceDialog(dialog);
+    pellam::OpenDialogPlacedFirst(dialog, [&] {
+        int tabStop = kTabStop;
+        if (options.wideList != 0 && !state.singleColumn && options.sortType != 2) tabStop = kWideTabStop;
+        SendDlgItemMessage(dialog, kListBox, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
 
-    int tabStop = kTabStop;
-    if (options.wideList != 0 && !state.singleColumn && options.sortType != 2) tabStop = kWideTabStop;
-    SendDlgItemMessage(dialog, kListBox, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
+        // Single-column templates have no heading controls; the messages then go nowhere.
+        pellam::StrTokenizer headings(state.headings.text(), "\t");
+        Str first;
+        Str second;
+        headings.nextToken(first);
+        headings.nextToken(second);
+        SendDlgItemMessage(dialog, kFirstHeading, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(first.text()));
+        SendDlgItemMessage(dialog, kSecondHeading, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(second.text()));
 
-    // Single-column templates have no heading controls; the messages then go nowhere.
-    pellam::StrTokenizer headings(state.headings.text(), "\t");
-    Str first;
-    Str second;
-    headings.nextToken(first);
-    headings.nextToken(second);
-    SendDlgItemMessage(dialog, kFirstHeading, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(first.text()));
-    SendDlgItemMessage(dialog, kSecondHeading, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(second.text()));
-
-    SetWindowText(dialog, state.title.text());
-    pellam::FillList(dialog, options.sortType, state.items.c_str(), kListBox, LB_ADDSTRING, LB_SELECTSTRING,
-                     state.selection.text());
+        SetWindowText(dialog, state.title.text());
+        pellam::FillList(dialog, options.sortType, state.items.c_str(), kListBox, LB_ADDSTRING, LB_SELECTSTRING,
+                         state.selection.text());
+    });
 }
 
 void acceptSelection(HWND dialog)
@@ -114,10 +113,10 @@ PELLAM_EXPORT const char* GETTWOCOLUMNLIST(HWND parent, const char* title, const
     // Every text is copied before any buffer is written: the caller may pass back the previous
     // result (the selection buffer's own text) as any of them.
     ListCall& state = call();
-    Str newTitle(orEmpty(title));
-    std::string newItems(orEmpty(items));
-    Str newSelection(orEmpty(selection));
-    Str newHeadings(orEmpty(headings));
+    Str newTitle(pellam::orEmpty(title));
+    std::string newItems(pellam::orEmpty(items));
+    Str newSelection(pellam::orEmpty(selection));
+    Str newHeadings(pellam::orEmpty(headings));
     state.title = newTitle;
     state.items = std::move(newItems);
     state.selection = newSelection;

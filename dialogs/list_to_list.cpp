@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/dialog_services.h"
+#include "frame/text_argument.h"
 #include "frame/list_filling.h"
 #include "frame/list_text.h"
 #include "frame/module_state.h"
@@ -303,22 +304,17 @@ Str chosenEntries(HWND dialog)
 void initDialog(HWND dialog)
 {
     ListToListState& s = state();
-    pellam::Apply3DLook(dialog);
     s.leftExtent = 0;
     s.rightExtent = 0;
-    SetWindowText(dialog, s.title.text());
-    pellam::FillListWithExtent(dialog, s.available.text(), kAvailableList, s.leftExtent);
-    pellam::FillListWithExtent(dialog, s.chosen.text(), kChosenList, s.rightExtent);
-    std::vector<std::string> chosen;
-    for (const Str& item : pellam::splitListText(s.chosen.text())) chosen.emplace_back(item.text());
-    removeListText(dialog, kAvailableList, chosen);
-    pellam::PlaceDialog(dialog);
+    pellam::OpenDialog(dialog, s.title.text(), [&] {
+        pellam::FillListWithExtent(dialog, s.available.text(), kAvailableList, s.leftExtent);
+        pellam::FillListWithExtent(dialog, s.chosen.text(), kChosenList, s.rightExtent);
+        std::vector<std::string> chosen;
+        for (const Str& item : pellam::splitListText(s.chosen.text())) chosen.emplace_back(item.text());
+        removeListText(dialog, kAvailableList, chosen);
+    });
 }
 
-const char* orEmpty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
 
 }  // namespace
 
@@ -363,9 +359,9 @@ extern "C" PELLAM_EXPORT const char* GETMULTSELECTIONLIST(HWND parent, const cha
                                                           const char* chosen, int16_t* cancelled)
 {
     ListToListState& s = state();
-    s.title = Str(orEmpty(title));
-    s.available = Str(orEmpty(available));
-    s.chosen = Str(orEmpty(chosen));
+    s.title = Str(pellam::orEmpty(title));
+    s.available = Str(pellam::orEmpty(available));
+    s.chosen = Str(pellam::orEmpty(chosen));
     pellam::ModuleState& module = pellam::moduleState();
     const bool sorted = module.sortType == 1;
     const char* templateName = module.wideList != 0 ? (sorted ? "GETMULTFROMLISTWIDE" : "GETMULTFROMLISTWIDENOSORT")

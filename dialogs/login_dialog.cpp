@@ -137,9 +137,7 @@ PELLAM_EXPORT BOOL LOGINDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     switch (message) {
     case WM_INITDIALOG:
         state.failedTries = 0;
-        Apply3DLook(dialog);
-        SetWindowText(dialog, state.caption.text());
-        PlaceDialog(dialog);
+        OpenDialog(dialog, state.caption.text());
         return 1;
     case WM_COMMAND:
         if (wParam == IDOK) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/dialog_services.h"
+#include "frame/text_argument.h"
 #include "frame/list_text.h"
 #include "frame/module_state.h"
 #include "platform/win_messages.h"
@@ -42,7 +43,6 @@ SearchState& searchState()
     return state;
 }
 
-const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 int16_t checked(HWND dialog, int controlId) { return pellam::GetCheck(dialog, controlId) != 0 ? 1 : 0; }
 
@@ -88,13 +88,13 @@ PELLAM_EXPORT const char* PLSEARCHFOR(HWND parent, const char* fieldList, const 
                                       const char* initialValue, const char* preselectField)
 {
     SearchState& s = searchState();
-    s.fieldList = orEmpty(fieldList);
-    s.initialValue = orEmpty(initialValue);
-    const char* preselect = orEmpty(preselectField);
+    s.fieldList = pellam::orEmpty(fieldList);
+    s.initialValue = pellam::orEmpty(initialValue);
+    const char* preselect = pellam::orEmpty(preselectField);
     if (*preselect != 0) s.preselectedField = preselect;
     else s.preselectedField = s.chosenField;
 
-    const char* flags = orEmpty(options);
+    const char* flags = pellam::orEmpty(options);
     if (flags[0] != 0) {
         s.caseSensitive = flags[0] == 'Y' ? 1 : 0;
         s.exactMatch = flags[1] == 'Y' ? 1 : 0;  // a one-letter text ends at flags[1]

@@ -20,6 +20,30 @@ void CentreOnScreen(HWND window);
 
 // The 3D look for the dialog's controls when PLSET3D registered it; nothing otherwise.
 void Apply3DLook(HWND dialog);
+
+// The opening steps of a dialog at WM_INITDIALOG, in the order most families take them: the 3D
+// look, the caption, the family's own filling of its controls, then PlaceDialog.
+template <typename Fill>
+void OpenDialog(HWND dialog, const char* caption, Fill&& fill)
+{
+    Apply3DLook(dialog);
+    SetWindowText(dialog, caption);
+    fill();
+    PlaceDialog(dialog);
+}
+inline void OpenDialog(HWND dialog, const char* caption)
+{
+    OpenDialog(dialog, caption, [] {});
+}
+// The families that place their dialog first (lists, check boxes): the 3D look, PlaceDialog, then
+// the filling, which sets the caption at its own step.
+template <typename Fill>
+void OpenDialogPlacedFirst(HWND dialog, Fill&& fill)
+{
+    Apply3DLook(dialog);
+    PlaceDialog(dialog);
+    fill();
+}
 // Around the system's common dialogs: CTL3DV2's automatic look on or off.
 void System3DLook(bool on);
 

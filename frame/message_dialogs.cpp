@@ -3,6 +3,7 @@
 #include "frame/message_dialogs.h"
 
 #include "frame/dialog_services.h"
+#include "frame/text_argument.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "strings/str.h"
@@ -28,7 +29,6 @@ Str& messageBuffer()
 // Set by the dialog as it ends: 0 for OK, 1 for Cancel.
 int16_t cancelled = 0;
 
-const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
@@ -49,10 +49,8 @@ BOOL MessageDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG:
-        Apply3DLook(dialog);
-        SetWindowText(dialog, captionBuffer().text());
-        SetDlgItemText(dialog, kMessageControl, messageBuffer().text());
-        PlaceDialog(dialog);
+        OpenDialog(dialog, captionBuffer().text(),
+                   [&] { SetDlgItemText(dialog, kMessageControl, messageBuffer().text()); });
         return 1;
     case WM_COMMAND:
         if (wParam == IDOK) {

@@ -3,12 +3,12 @@
 
 #include <charconv>
 
+#include "platform/kernel/char_set.h"
+
 namespace pellam {
 namespace {
 
 std::string_view viewOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
-
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ int32_t VarStore::parseLong(const char* text)
 {
     if (!text) return 0;
     const char* p = text;
-    while (isBlank(*p)) ++p;
+    while (platform::kCWhiteSpace.contains(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     // Unsigned arithmetic wraps modulo 2^32 without undefined behaviour.

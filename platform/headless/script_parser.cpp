@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "platform/kernel/ascii_case.h"
+#include "platform/kernel/char_set.h"
 #include "platform/win_messages.h"
 
 namespace pellam::platform::script {
@@ -23,7 +24,6 @@ struct LineError {
     std::string what;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string lower(std::string_view s)
@@ -41,7 +41,7 @@ std::vector<Token> tokenize(std::string_view line)
     size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
-        if (isBlank(c)) {
+        if (kScriptLineBlanks.contains(c)) {
             ++i;
             continue;
         }
@@ -54,7 +54,7 @@ std::vector<Token> tokenize(std::string_view line)
                 if (value > 32767) throw LineError{"item index too large"};
                 ++end;
             }
-            if (end < line.size() && !isBlank(line[end]))
+            if (end < line.size() && !kScriptLineBlanks.contains(line[end]))
                 throw LineError{"bad item index \"" + std::string(line.substr(i, end - i + 1)) + "\""};
             tokens.push_back({Token::Index, std::string(line.substr(i, end - i)), static_cast<int>(value)});
             i = end;
@@ -80,12 +80,12 @@ std::vector<Token> tokenize(std::string_view line)
             }
             tokens.push_back({Token::String, std::move(text), 0});
             i = j + 1;
-            if (i < line.size() && !isBlank(line[i]))
+            if (i < line.size() && !kScriptLineBlanks.contains(line[i]))
                 throw LineError{"a string must be followed by a blank"};
             continue;
         }
         size_t end = i;
-        while (end < line.size() && !isBlank(line[end]) && line[end] != '"') ++end;
+        while (end < line.size() && !kScriptLineBlanks.contains(line[end]) && line[end] != '"') ++end;
         tokens.push_back({Token::Word, std::string(line.substr(i, end - i)), 0});
         i = end;
     }

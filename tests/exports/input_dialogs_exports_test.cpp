@@ -198,6 +198,25 @@ TEST_F(InputDialogsExportsTest, GetLinesEnterTabAndCtrlEnter)
     }
 }
 
+TEST_F(InputDialogsExportsTest, GetLinesCtrlEnterPressesOkOnce)
+{
+    const bool wasTracing = pellam::platform::traceEnabled();
+    pellam::platform::setTraceEnabled(true);
+    int16_t cancelled = -1;
+    std::string text;
+    testing::internal::CaptureStderr();
+    run("type \"a\"\nkey Ctrl+Enter\n", [&] { text = getLines(0, "Notes", "", 0, &cancelled); });
+    const std::string trace = testing::internal::GetCapturedStderr();
+    pellam::platform::setTraceEnabled(wasTracing);
+    EXPECT_EQ(text, "a");
+    EXPECT_EQ(cancelled, 0);
+    int okCommands = 0;
+    for (size_t at = trace.find("WM_COMMAND wParam=0x0001"); at != std::string::npos;
+         at = trace.find("WM_COMMAND wParam=0x0001", at + 1))
+        ++okCommands;
+    EXPECT_EQ(okCommands, 1) << trace;
+}
+
 TEST_F(InputDialogsExportsTest, GetLinesKeepsLongTexts)
 {
     std::string initial;

@@ -236,9 +236,20 @@ TEST_F(DialogServicesTest, CentringRoundsTowardZero)
 
 TEST_F(DialogServicesTest, CentringABadWindowDoesNothing)
 {
+    const HWND bystander = CreateWindow("FrameServiceHost", "", WS_POPUP, 5, 7, 100, 50, 0, 0, 0, nullptr);
+    ASSERT_NE(bystander, 0);
+    const RECT desktopBefore = rectOf(GetDesktopWindow());
     pellam::CentreOnScreen(0);
     pellam::CentreOnScreen(0x7FFF);
-    SUCCEED();
+    const RECT rect = rectOf(bystander);
+    EXPECT_EQ(rect.left, 5);
+    EXPECT_EQ(rect.top, 7);
+    EXPECT_EQ(rect.right - rect.left, 100);
+    const RECT desktopAfter = rectOf(GetDesktopWindow());
+    EXPECT_EQ(desktopAfter.left, desktopBefore.left);
+    EXPECT_EQ(desktopAfter.top, desktopBefore.top);
+    EXPECT_EQ(desktopAfter.right, desktopBefore.right);
+    DestroyWindow(bystander);
 }
 
 TEST_F(DialogServicesTest, ThreeDLookOnlyAfterRegistration)

@@ -3,13 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/kernel/char_set.h"
+
 namespace pellam::platform {
-namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
-
 void EditBuffer::setLimit(int32_t limit)
 {
     limit_ = limit <= 0 || limit > kLargestLimit ? kLargestLimit : limit;
@@ -101,16 +97,16 @@ int32_t EditBuffer::nextPosition(int32_t position) const
 int32_t EditBuffer::previousWordStart(int32_t position) const
 {
     position = clamp(position);
-    while (position > 0 && isBlank(text_[static_cast<size_t>(position) - 1])) --position;
-    while (position > 0 && !isBlank(text_[static_cast<size_t>(position) - 1])) --position;
+    while (position > 0 && kEditWordBreaks.contains(text_[static_cast<size_t>(position) - 1])) --position;
+    while (position > 0 && !kEditWordBreaks.contains(text_[static_cast<size_t>(position) - 1])) --position;
     return position;
 }
 
 int32_t EditBuffer::nextWordStart(int32_t position) const
 {
     position = clamp(position);
-    while (position < length() && !isBlank(text_[static_cast<size_t>(position)])) ++position;
-    while (position < length() && isBlank(text_[static_cast<size_t>(position)])) ++position;
+    while (position < length() && !kEditWordBreaks.contains(text_[static_cast<size_t>(position)])) ++position;
+    while (position < length() && kEditWordBreaks.contains(text_[static_cast<size_t>(position)])) ++position;
     return position;
 }
 
@@ -118,8 +114,8 @@ std::pair<int32_t, int32_t> EditBuffer::wordAt(int32_t position) const
 {
     int32_t start = clamp(position);
     int32_t end = start;
-    while (start > 0 && !isBlank(text_[static_cast<size_t>(start) - 1])) --start;
-    while (end < length() && !isBlank(text_[static_cast<size_t>(end)])) ++end;
+    while (start > 0 && !kEditWordBreaks.contains(text_[static_cast<size_t>(start) - 1])) --start;
+    while (end < length() && !kEditWordBreaks.contains(text_[static_cast<size_t>(end)])) ++end;
     return {start, end};
 }
 
