@@ -1,4 +1,4 @@
-// List boxes: a modal list dialog created, filled with 10000 items (sorted and unsorted) and
+// List boxes: a modal list dialog created, filled with 30000 items (sorted and unsorted) and
 // closed, headless; and the list box window alone. Peak resident memory of the process is
 // reported as the counter peak_rss_kB.
 #include <benchmark/benchmark.h>
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int Items = 10000;
+constexpr int Items = 30000;
 constexpr int SortedListId = 101;
 constexpr int UnsortedListId = 102;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/list_text.h"
+#include "frame/message_dialogs.h"
 #include "frame/module_state.h"
 #include "strings/str_tokenizer.h"
 
@@ -69,9 +70,17 @@ int compareRecords(const void* a, const void* b)
     return x > y ? 1 : x < y ? -1 : 0;
 }
 
-void addItem(HWND dialog, int controlId, UINT addMessage, const Str& text)
+// False when the control is full (LB_ERRSPACE, which CB_ERRSPACE equals): it holds 32767 items.
+bool addItem(HWND dialog, int controlId, UINT addMessage, const Str& text)
 {
-    SendDlgItemMessage(dialog, controlId, addMessage, 0, reinterpret_cast<LPARAM>(text.text()));
+    return SendDlgItemMessage(dialog, controlId, addMessage, 0, reinterpret_cast<LPARAM>(text.text())) !=
+           LB_ERRSPACE;
+}
+
+// Said once per filling, when the items do not all fit, rather than cutting the list silently.
+void reportListFull(HWND dialog)
+{
+    ShowAttention(dialog, "List Too Long", "The list holds at most 32767 items; the rest are not shown.");
 }
 
 void fillNumeric(HWND dialog, const char* items, int controlId, UINT addMessage, Str& selection)
@@ -102,8 +111,12 @@ void fillNumeric(HWND dialog, const char* items, int controlId, UINT addMessage,
     }
 
     std::qsort(records.data(), count, sizeof(SortRecord), compareRecords);
-    for (std::size_t k = 0; k < count; ++k)
-        addItem(dialog, controlId, addMessage, texts[static_cast<std::size_t>(records[k].index)]);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!addItem(dialog, controlId, addMessage, texts[static_cast<std::size_t>(records[k].index)])) {
+            reportListFull(dialog);
+            break;
+        }
+    }
 }
 
 // A device context of the list box with the list box's own font selected, so that widths are
@@ -198,7 +211,12 @@ void FillList(HWND dialog, int16_t sortType, const char* items, int controlId, U
     } else {
         ListTextReader reader(items);
         Str item;
-        while (reader.next(item)) addItem(dialog, controlId, addMessage, item);
+        while (reader.next(item)) {
+            if (!addItem(dialog, controlId, addMessage, item)) {
+                reportListFull(dialog);
+                break;
+            }
+        }
     }
     if (selectMessage != 0)
         SendDlgItemMessage(dialog, controlId, selectMessage, static_cast<WPARAM>(-1),
@@ -249,7 +267,10 @@ void FillListWithExtent(HWND dialog, const char* items, int listBoxId, uint16_t&
     ListTextReader reader(items);
     Str item;
     while (reader.next(item)) {
-        SendDlgItemMessage(dialog, listBoxId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.text()));
+        if (!addItem(dialog, listBoxId, LB_ADDSTRING, item)) {
+            reportListFull(dialog);
+            break;
+        }
         TrackExtentAdd(dialog, item.text(), listBoxId, extent);
     }
 }

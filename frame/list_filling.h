@@ -24,7 +24,9 @@ double NumberValue(const char* text);
 // CleanNumber); any other sort type adds them as given, leaving the order to the control. Then,
 // unless selectMessage is 0, sends selectMessage (LB_SELECTSTRING or CB_SELECTSTRING) with -1
 // and the selection; under sort type 2 the selection is first cleaned and replaced by the last
-// item, in the given order, whose NumericKey begins with the selection's.
+// item, in the given order, whose NumericKey begins with the selection's. A control holds 32767
+// items at most: when it is full, the filling stops there and says so with one attention
+// message ("List Too Long").
 void FillList(HWND dialog, int16_t sortType, const char* items, int controlId, UINT addMessage,
               UINT selectMessage, const char* selection);
 
@@ -42,7 +44,8 @@ void TrackExtentAdd(HWND dialog, const char* itemText, int listBoxId, uint16_t& 
 // extent to extent + 10. A narrower removed item changes nothing.
 void TrackExtentRemove(HWND dialog, const char* removedText, int listBoxId, uint16_t& extent);
 
-// Adds the items (a ListText) as given with LB_ADDSTRING, tracking the extent of each.
+// Adds the items (a ListText) as given with LB_ADDSTRING, tracking the extent of each; stops as
+// FillList does when the list box is full.
 void FillListWithExtent(HWND dialog, const char* items, int listBoxId, uint16_t& extent);
 
 }  // namespace pellam

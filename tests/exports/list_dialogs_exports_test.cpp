@@ -448,3 +448,21 @@ TEST_F(ListDialogsExportsTest, TemplateLayoutsDoNotOverlap)
 }
 
 }  // namespace
+
+TEST_F(ListDialogsExportsTest, ItemsPastTheListBoxLimitAreReportedOnceAndLeftOut)
+{
+    std::string items;
+    char line[16];
+    for (int i = 0; i < 33000; ++i) {
+        std::snprintf(line, sizeof line, "%s%05d", i == 0 ? "" : "\n", i);
+        items += line;
+    }
+    const std::string script =
+        "expect template \"MSGATTENTION\"\nexpect dialog \"List Too Long\"\nkey Enter\nkey End\nkey Enter\n";
+    for (int sortType : {-1, 0, 2}) {
+        SCOPED_TRACE(sortType);
+        if (sortType >= 0) setListSortType(static_cast<int16_t>(sortType));
+        EXPECT_EQ(show(script, items.c_str()), "32766");
+        EXPECT_EQ(seen.count, 32767);
+    }
+}

@@ -84,6 +84,21 @@ TEST(ListBoxModelTest, InsertAndRemoveBounds)
     EXPECT_EQ(itemsOf(model), (std::vector<std::string>{"b", "c"}));
 }
 
+TEST(ListBoxModelTest, HoldsAtMost32767Items)
+{
+    for (bool sorted : {true, false}) {
+        SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+        ListBoxModel model(sorted, SelectionMode::Single);
+        for (int i = 0; i < ListBoxModel::kMaxItems; ++i) ASSERT_GE(model.add("item " + std::to_string(i)), 0);
+        EXPECT_EQ(model.count(), 32767);
+        EXPECT_EQ(model.add("one more"), ListBoxModel::ErrorSpace);
+        EXPECT_EQ(model.insert(0, "one more"), ListBoxModel::ErrorSpace);
+        EXPECT_EQ(model.count(), 32767);
+        EXPECT_EQ(model.remove(0), 32766);
+        EXPECT_GE(model.add("one more"), 0);
+    }
+}
+
 TEST(ListBoxModelTest, FindStringPrefixWrapAndBracketedItems)
 {
     // The conformance facts: a sorted box of "abc", "[abc]", "[-abc-]".

@@ -101,7 +101,7 @@ LRESULT addString(HWND window, ListBoxState& state, int index, LPARAM lParam, bo
     std::string item = text != nullptr ? text : "";
     int result = insert ? state.model.insert(index, std::move(item))
                         : state.model.add(std::move(item));
-    if (result != LB_ERR) refresh(window, state);
+    if (result >= 0) refresh(window, state);
     return result;
 }
 

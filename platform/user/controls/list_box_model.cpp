@@ -65,11 +65,10 @@ int ListBoxModel::add(std::string text)
 {
     if (!sorted_) return insert(-1, std::move(text));
     // Binary search: the first item not below the new one, so an equal item stays after it.
-    auto place = std::lower_bound(items_.begin(), items_.end(), text,
-                                  [](const std::unique_ptr<Item>& item, const std::string& t) {
-                                      return compareListItems(item->text, t) < 0;
-                                  });
-    return insert(static_cast<int>(place - items_.begin()), std::move(text));
+    const std::size_t place = items_.lowerBound(text, [](const Item& item, const std::string& t) {
+        return compareListItems(item.text, t) < 0;
+    });
+    return insert(static_cast<int>(place), std::move(text));
 }
 
 int ListBoxModel::insert(int index, std::string text)
@@ -77,7 +76,8 @@ int ListBoxModel::insert(int index, std::string text)
     if (index == -1) index = count();
     if (index < 0 || index > count()) return Error;
     bool wasEmpty = items_.empty();
-    items_.insert(items_.begin() + index, std::make_unique<Item>(Item{std::move(text), false}));
+    if (count() >= kMaxItems) return ErrorSpace;
+    items_.insert(static_cast<std::size_t>(index), Item{std::move(text), false});
     if (selected_ >= index) ++selected_;
     if (anchor_ >= index) ++anchor_;
     if (!wasEmpty && caret_ >= index) ++caret_;
@@ -87,7 +87,7 @@ int ListBoxModel::insert(int index, std::string text)
 int ListBoxModel::remove(int index)
 {
     if (!valid(index)) return Error;
-    items_.erase(items_.begin() + index);
+    items_.erase(static_cast<std::size_t>(index));
     if (selected_ == index) selected_ = -1;
     else if (selected_ > index) --selected_;
     if (anchor_ == index) anchor_ = -1;
@@ -143,14 +143,15 @@ int ListBoxModel::currentSelection() const
 bool ListBoxModel::isSelected(int index) const
 {
     if (!valid(index)) return false;
-    return multiple() ? items_[static_cast<size_t>(index)]->selected : index == selected_;
+    return multiple() ? items_[static_cast<size_t>(index)].selected : index == selected_;
 }
 
 int ListBoxModel::selectedCount() const
 {
     if (!multiple()) return Error;
-    return static_cast<int>(std::count_if(items_.begin(), items_.end(),
-                                          [](const auto& item) { return item->selected; }));
+    int selected = 0;
+    items_.forEach([&](const Item& item) { selected += item.selected ? 1 : 0; });
+    return selected;
 }
 
 std::vector<int> ListBoxModel::selectedItems() const
@@ -184,10 +185,10 @@ int ListBoxModel::setSelected(bool selected, int index)
         return 0;
     }
     if (index == -1) {
-        for (auto& item : items_) item->selected = selected;
+        items_.forEach([&](Item& item) { item.selected = selected; });
         return 0;
     }
-    items_[static_cast<size_t>(index)]->selected = selected;
+    items_[static_cast<size_t>(index)].selected = selected;
     anchor_ = index;
     caret_ = index;
     return 0;
@@ -204,8 +205,8 @@ int ListBoxModel::setCaret(int index)
 void ListBoxModel::selectOnly(int index)
 {
     if (multiple()) {
-        for (auto& item : items_) item->selected = false;
-        items_[static_cast<size_t>(index)]->selected = true;
+        items_.forEach([&](Item& item) { item.selected = false; });
+        items_[static_cast<size_t>(index)].selected = true;
     } else {
         selected_ = index;
     }
@@ -217,9 +218,9 @@ void ListBoxModel::selectOnly(int index)
 void ListBoxModel::selectRange(int from, int to, bool keepOthers)
 {
     if (!keepOthers)
-        for (auto& item : items_) item->selected = false;
+        items_.forEach([&](Item& item) { item.selected = false; });
     for (int i = std::min(from, to); i <= std::max(from, to); ++i)
-        items_[static_cast<size_t>(i)]->selected = true;
+        items_[static_cast<size_t>(i)].selected = true;
 }
 
 // Scrolling.
@@ -311,7 +312,7 @@ bool ListBoxModel::pressSpace()
 {
     if (items_.empty()) return false;
     if (mode_ == SelectionMode::Multiple) {
-        Item& item = *items_[static_cast<size_t>(caret_)];
+        Item& item = items_[static_cast<size_t>(caret_)];
         item.selected = !item.selected;
         anchor_ = caret_;
         return true;
@@ -333,7 +334,7 @@ bool ListBoxModel::typeCharacter(char c)
 void ListBoxModel::click(int index, bool shift, bool control)
 {
     if (!valid(index)) return;
-    Item& item = *items_[static_cast<size_t>(index)];
+    Item& item = items_[static_cast<size_t>(index)];
     switch (mode_) {
     case SelectionMode::Single:
         selectOnly(index);

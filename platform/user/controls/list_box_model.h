@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/platform_api.h"
+#include "platform/user/controls/chunked_sequence.h"
 #include "platform/win_user_types.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +31,9 @@ PLATFORM_EXPORT bool itemHasPrefix(std::string_view item, std::string_view prefi
 
 class PLATFORM_EXPORT ListBoxModel {
 public:
-    static constexpr int Error = -1;  // LB_ERR
+    static constexpr int Error = -1;       // LB_ERR
+    static constexpr int ErrorSpace = -2;  // LB_ERRSPACE: the list is full
+    static constexpr int kMaxItems = 32767;  // the most items a list box holds, as on the system
 
     ListBoxModel(bool sorted, SelectionMode mode) : sorted_(sorted), mode_(mode) {}
 
@@ -42,7 +44,8 @@ public:
     // Items.
     int count() const { return static_cast<int>(items_.size()); }
     bool valid(int index) const { return index >= 0 && index < count(); }
-    const std::string& text(int index) const { return items_[static_cast<size_t>(index)]->text; }
+    const std::string& text(int index) const { return items_[static_cast<size_t>(index)].text; }
+    // add and insert give ErrorSpace when the list holds kMaxItems already.
     int add(std::string text);                 // sorted place or the end; the index used
     int insert(int index, std::string text);   // -1 appends; above the count: Error
     int remove(int index);                     // the remaining count, or Error
@@ -114,7 +117,7 @@ private:
 
     bool sorted_;
     SelectionMode mode_;
-    std::vector<std::unique_ptr<Item>> items_;  // held apart, so inserting moves only pointers
+    ChunkedSequence<Item> items_;  // inserting in the middle moves one chunk, not the whole list
     int selected_ = -1;  // single mode
     int anchor_ = -1;
     int caret_ = 0;
