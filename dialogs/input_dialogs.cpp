@@ -3,6 +3,7 @@
 // of five modes), and one entry of a drop-down list (GETSTRINGFROMLIST, GETSTRINGFROMLISTDIALOG).
 #include "dialogs/input_dialogs.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
@@ -12,10 +13,10 @@
 #include <vector>
 
 #include "frame/dialog_services.h"
-#include "frame/text_argument.h"
 #include "frame/list_filling.h"
 #include "frame/message_dialogs.h"
 #include "frame/module_state.h"
+#include "frame/text_argument.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "strings/export.h"
@@ -187,10 +188,29 @@ bool TypedInteger(const char* text, int64_t& value)
     return true;
 }
 
+namespace {
+
+// A text that the number format itself wrote (the initial value, a bound of the range message)
+// reads as the value it was written from, whatever the separators: the format always writes
+// "." as its point, which a thousands separator "." would otherwise remove.
+bool isFormattedNumber(const char* text, double& value)
+{
+    const char* end = text + std::strlen(text);
+    double parsed = 0;
+    const auto [stop, error] = std::from_chars(text, end, parsed);
+    if (error != std::errc() || stop != end) return false;
+    if (std::strcmp(FormatInputNumber(parsed).text(), text) != 0) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
 bool TypedNumber(const char* text, double& value)
 {
     const int16_t start = FirstNumberStart(text);
     if (start < 0) return false;
+    if (isFormattedNumber(text + start, value)) return true;
     value = NumberValue(CleanNumber(text + start).text());
     return true;
 }

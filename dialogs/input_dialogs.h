@@ -22,7 +22,8 @@ int16_t FirstNumberStart(const char* text);
 // INT64 bounds far outside any 32-bit range, so they never wrap into it.
 bool TypedInteger(const char* text, int64_t& value);
 
-// The same for a floating-point number, read as atof reads it.
+// The same for a floating-point number, read as atof reads it. A text that FormatInputNumber
+// wrote reads as its value whatever the separators (its point is always ".").
 bool TypedNumber(const char* text, double& value);
 
 }  // namespace pellam

@@ -44,3 +44,24 @@ TEST(InputDialogsCall, ScriptAnswersTheDialogAndTheResultIsPrinted)
 }
 
 }  // namespace
+
+namespace {
+
+// With a thousands "." and a decimal ",", the shown initial value is accepted as it stands.
+TEST(InputDialogsCall, InitialNumberIsAcceptedWithEuropeanSeparators)
+{
+    const std::string winIni = writeScript("european_win.ini", "[intl]\r\nsDecimal=,\r\nsThousand=.\r\n");
+    ProgramOptions options;
+    options.environment["PELLAM_WININI"] = winIni;
+    options.environment["PELLAM_SCRIPT"] = writeScript("european_script.txt", "key Enter\n");
+    ProgramRun run = runPellam({"call", "GETNUMBER", "0", "c", "1234.5", "0", "100000", "1"}, options);
+    EXPECT_EQ(run.out, "1234.50000000000\n") << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // What the user types in those separators reads the same way.
+    options.environment["PELLAM_SCRIPT"] = writeScript("european_typed.txt", "type \"1.234,5\"\nkey Enter\n");
+    run = runPellam({"call", "GETNUMBER", "0", "c", "0", "0", "100000", "0"}, options);
+    EXPECT_EQ(run.out, "1.234,5\n") << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace

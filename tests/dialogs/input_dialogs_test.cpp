@@ -128,4 +128,32 @@ TEST(InputNumberConversion, SeparatorsFromTheSystemSettings)
     state.separators = saved;
 }
 
+TEST(InputNumberConversion, TextsOfTheNumberFormatReadBackWhateverTheSeparators)
+{
+    pellam::ModuleState& state = pellam::moduleState();
+    const pellam::NumberSeparators saved = state.separators;
+    struct Separators {
+        char thousands;
+        char decimal;
+    };
+    const Separators separators[] = {{',', '.'}, {'.', ','}, {'.', '\0'}, {'\0', ','}, {' ', ','}, {'.', '.'}};
+    const double values[] = {1234.5, 0, -2.25, 100000, 0.125, -987654.321, 1e15};
+    for (const Separators& sep : separators) {
+        state.separators.thousands[0] = sep.thousands;
+        state.separators.decimal[0] = sep.decimal;
+        for (double value : values) {
+            const std::string text = pellam::FormatInputNumber(value).text();
+            SCOPED_TRACE(text + " with thousands '" + std::string(1, sep.thousands) + "' decimal '" +
+                         std::string(1, sep.decimal) + "'");
+            double read = -1;
+            EXPECT_TRUE(TypedNumber(text.c_str(), read));
+            EXPECT_DOUBLE_EQ(read, value);
+            // In front of other text, as an edited initial value would stand.
+            EXPECT_TRUE(TypedNumber(("$ " + text).c_str(), read));
+            EXPECT_DOUBLE_EQ(read, value);
+        }
+    }
+    state.separators = saved;
+}
+
 }  // namespace
