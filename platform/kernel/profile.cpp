@@ -42,7 +42,9 @@ struct Line {
     std::string end;
 };
 
-enum class Kind { Other, Blank, Comment, Section, Key };
+// EndMark: a line that starts with Ctrl-Z, the end-of-file mark; nothing after it belongs to
+// any section, and writes keep it where it is.
+enum class Kind { Other, Blank, Comment, Section, Key, EndMark };
 
 struct Parsed {
     Kind kind = Kind::Other;
@@ -54,6 +56,7 @@ Parsed parse(std::string_view text)
 {
     const std::string_view body = trim(text);
     if (body.empty()) return {Kind::Blank, {}, 0};
+    if (body[0] == '\x1a') return {Kind::EndMark, {}, 0};
     if (body[0] == ';') return {Kind::Comment, {}, 0};
     if (body[0] == '[') {
         const size_t close = body.find(']');
@@ -91,7 +94,8 @@ std::string joinLines(const std::vector<Line>& lines)
     return out;
 }
 
-// The first section of that name: its header line and the line after its last one.
+// The first section of that name: its header line and the line after its last one (the next
+// section's header, an end mark or the end of the file).
 struct SectionRange {
     size_t header;
     size_t end;
@@ -103,7 +107,11 @@ std::optional<SectionRange> findSection(const std::vector<Line>& lines, std::str
         const Parsed p = parse(lines[i].text);
         if (p.kind != Kind::Section || !equalsIgnoreCase(p.name, name)) continue;
         size_t end = i + 1;
-        while (end < lines.size() && parse(lines[end].text).kind != Kind::Section) ++end;
+        while (end < lines.size()) {
+            const Kind kind = parse(lines[end].text).kind;
+            if (kind == Kind::Section || kind == Kind::EndMark) break;
+            ++end;
+        }
         return SectionRange{i, end};
     }
     return std::nullopt;
@@ -228,8 +236,8 @@ bool applyWrite(std::vector<Line>& lines, std::string_view section, const char* 
     if (!key) {
         bool changed = false;
         while (std::optional<SectionRange> range = findSection(lines, section)) {
-            // Comments that lead into the next section stay; blank lines right after the
-            // section's last line go with it.
+            // Comments that lead into what follows (the next section, the end mark) stay; blank
+            // lines right after the section's last line go with it.
             size_t end = range->header + 1;
             for (size_t i = range->header + 1; i < range->end; ++i) {
                 const Kind kind = parse(lines[i].text).kind;
@@ -272,12 +280,21 @@ bool applyWrite(std::vector<Line>& lines, std::string_view section, const char* 
                      Line{std::string(keyName) + "=" + value, newline});
         return true;
     }
-    if (!lines.empty()) {
-        if (lines.back().end.empty()) lines.back().end = newline;
-        if (parse(lines.back().text).kind != Kind::Blank) lines.push_back({"", newline});
+    // A new section goes at the end, before an end mark.
+    size_t at = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (parse(lines[i].text).kind == Kind::EndMark) {
+            at = i;
+            break;
+        }
+    std::vector<Line> added;
+    if (at > 0) {
+        if (lines[at - 1].end.empty()) lines[at - 1].end = newline;
+        if (parse(lines[at - 1].text).kind != Kind::Blank) added.push_back({"", newline});
     }
-    lines.push_back({"[" + std::string(section) + "]", newline});
-    lines.push_back({std::string(keyName) + "=" + value, newline});
+    added.push_back({"[" + std::string(section) + "]", newline});
+    added.push_back({std::string(keyName) + "=" + value, newline});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
     return true;
 }
 

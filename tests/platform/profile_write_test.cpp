@@ -80,6 +80,38 @@ TEST_F(ProfileTest, DeleteKeyAndSection)
     EXPECT_EQ(get("Intl", "iCountry", "gone"), "gone");
 }
 
+// Ctrl-Z ends the file: writes keep it last and every byte around what they change.
+TEST_F(ProfileTest, EndMarkStaysLastAndOutsideEverySection)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const std::string tail = "; trailing comment\r\n\r\n\x1a";
+    const Case cases[] = {
+        {"deleting the last section", "[a]\r\nk=1\r\n\r\n[Intl]\r\ns=1\r\n" + tail, "Intl", nullptr, nullptr,
+         "[a]\r\nk=1\r\n\r\n" + tail},
+        {"deleting the last section's key", "[Intl]\r\ns=1\r\nt=2\r\n" + tail, "Intl", "t", nullptr,
+         "[Intl]\r\ns=1\r\n" + tail},
+        {"a new key of the last section", "[Intl]\r\ns=1\r\n\x1a", "Intl", "t", "2", "[Intl]\r\ns=1\r\nt=2\r\n\x1a"},
+        {"a new section", "[a]\r\nk=1\r\n\x1a", "b", "x", "y", "[a]\r\nk=1\r\n\r\n[b]\r\nx=y\r\n\x1a"},
+        {"a new section in a file of only the mark", "\x1a", "b", "x", "y", "[b]\nx=y\n\x1a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWinIni(c.before);
+        ASSERT_TRUE(WriteProfileString(c.section, c.key, c.value));
+        EXPECT_EQ(winIni(), c.after);
+    }
+    // Nothing after the mark is read as a key of the section before it.
+    writeWinIni("[Intl]\r\ns=1\r\n\x1a\r\nt=2\r\n");
+    EXPECT_EQ(get("Intl", "t", "none"), "none");
+}
+
 TEST_F(ProfileTest, DeletingWhatIsNotThereTouchesNothing)
 {
     writeWinIni(kFile);
