@@ -1,6 +1,7 @@
 // Installing user scripts, the PELLAM_SCRIPT setting, and the exit status of a scripted run.
 #include "platform/headless/script_api.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,45 +17,36 @@ namespace {
 
 using script::ScriptPlayer;
 
-// Installed players, innermost last, and the presenter each replaced.
-struct Installed {
-    ScriptPlayer* player;
-    Presenter* previous;
-};
-std::vector<Installed>& installedPlayers()
+// The players of installed scripts, innermost last: the one scriptFailed reports on.
+std::vector<ScriptPlayer*>& installedPlayers()
 {
-    static auto* players = new std::vector<Installed>;  // never destroyed: used until exit
+    static auto* players = new std::vector<ScriptPlayer*>;  // never destroyed: used until exit
     return *players;
 }
 
 // The player of the PELLAM_SCRIPT setting; never destroyed, as hosts finish it at exit.
 ScriptPlayer* g_settingPlayer = nullptr;
+PresenterToken g_settingToken;
 
-void install(ScriptPlayer* player)
+PresenterToken install(ScriptPlayer& player)
 {
-    installedPlayers().push_back({player, setPresenter(player)});
+    installedPlayers().push_back(&player);
+    return installPresenter(player);
 }
 
-void uninstall(ScriptPlayer* player)
+void uninstall(ScriptPlayer* player, PresenterToken& token)
 {
+    if (!token.installed()) return;
+    token.reset();
     auto& players = installedPlayers();
-    for (auto it = players.begin(); it != players.end(); ++it) {
-        if (it->player != player) continue;
-        // The one installed after this one replaced this one: it restores what this one did.
-        // A presenter of another kind installed over this one keeps its place (it restores
-        // what it replaced itself, so it must end before this one does).
-        auto next = it + 1;
-        if (next != players.end()) next->previous = it->previous;
-        else if (&currentPresenter() == player) setPresenter(it->previous);
-        players.erase(it);
-        return;
-    }
+    const auto it = std::find(players.begin(), players.end(), player);
+    if (it != players.end()) players.erase(it);
 }
 
 ScriptPlayer* currentPlayer()
 {
     const auto& players = installedPlayers();
-    return players.empty() ? nullptr : players.back().player;
+    return players.empty() ? nullptr : players.back();
 }
 
 ScriptPlayer::Loader fileLoader(const std::string& path)
@@ -80,13 +72,12 @@ const bool g_settingRead = installScriptFromSetting();
 ScriptSession::ScriptSession(std::unique_ptr<ScriptPlayer> player) : player_(std::move(player))
 {
     exhaustedBefore_ = inputExhausted();
-    install(player_.get());
-    installed_ = true;
+    presenter_ = install(*player_);
 }
 
 ScriptSession::~ScriptSession()
 {
-    if (installed_) uninstall(player_.get());
+    uninstall(player_.get(), presenter_);
 }
 
 bool ScriptSession::failed() const { return player_->failed(); }
@@ -97,8 +88,7 @@ int ScriptSession::stepsLeft() const { return player_->stepsLeft(); }
 ScriptResult ScriptSession::finish()
 {
     player_->finish();
-    if (installed_) uninstall(player_.get());
-    installed_ = false;
+    uninstall(player_.get(), presenter_);
     ScriptResult result;
     // A modal loop that gave up on its own (a presenter that posted nothing for too long) fails
     // the run too, though the player never said input had run out.
@@ -141,14 +131,14 @@ std::vector<std::string> scriptMessages()
 bool installScriptFromSetting()
 {
     if (g_settingPlayer != nullptr) {
-        uninstall(g_settingPlayer);
+        uninstall(g_settingPlayer, g_settingToken);
         delete g_settingPlayer;
         g_settingPlayer = nullptr;
     }
     const char* path = std::getenv("PELLAM_SCRIPT");
     if (path == nullptr || *path == '\0') return false;
     g_settingPlayer = new ScriptPlayer(path, fileLoader(path));
-    install(g_settingPlayer);
+    g_settingToken = install(*g_settingPlayer);
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/platform_api.h"
+#include "platform/user/presenter.h"
 
 namespace pellam::platform {
 
@@ -40,10 +41,10 @@ struct ScriptResult {
     int stepsLeft = 0;                  // steps that never ran
 };
 
-// An installed script: its presenter is current from construction until finish() or
-// destruction, which put back the presenter that was installed before. Sessions nest and may
-// end in any order; a presenter of another kind installed over a session must be removed
-// before the session ends, since it puts back the presenter it replaced.
+// An installed script: its player is pushed on the presenter stack through a PresenterToken
+// the session holds, and leaves it at finish() or destruction. Sessions and other presenters
+// nest and may end in any order: each removes only its own entry, so the current presenter is
+// always one still installed (or the default one).
 class PLATFORM_EXPORT ScriptSession {
 public:
     ~ScriptSession();
@@ -56,7 +57,7 @@ public:
     std::vector<std::string> dumps() const;
     int stepsLeft() const;
 
-    // Ends the run: steps that never ran fail it. The presenter before is installed again.
+    // Ends the run: steps that never ran fail it. Its player leaves the presenter stack.
     ScriptResult finish();
 
 private:
@@ -65,7 +66,7 @@ private:
     explicit ScriptSession(std::unique_ptr<script::ScriptPlayer> player);
 
     std::unique_ptr<script::ScriptPlayer> player_;
-    bool installed_ = false;
+    PresenterToken presenter_;  // declared after player_: leaves the stack before it is deleted
     bool exhaustedBefore_ = false;
 };
 

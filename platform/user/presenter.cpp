@@ -1,7 +1,11 @@
-// The presenter interface, the default presenter (no input at all) and the run-out record.
+// The presenter interface, the stack of installed presenters with its tokens, the default
+// presenter (no input at all) and the run-out record.
 #include "platform/user/presenter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/user/window_inspect.h"
 
@@ -15,8 +19,19 @@ public:
 };
 
 SilentPresenter g_silent;
-Presenter* g_presenter = nullptr;
 bool g_exhausted = false;
+
+// The installed presenters, the current one last; each entry named by a number never reused.
+struct Entry {
+    unsigned long long id;
+    Presenter* presenter;
+};
+std::vector<Entry>& presenterStack()
+{
+    static auto* stack = new std::vector<Entry>;  // never destroyed: tokens may end at exit
+    return *stack;
+}
+unsigned long long g_lastEntry = 0;
 
 }  // namespace
 
@@ -25,16 +40,45 @@ void Presenter::dialogShown(HWND) {}
 void Presenter::dialogClosed(HWND) {}
 void Presenter::windowChanged(HWND) {}
 
-Presenter* setPresenter(Presenter* presenter)
+PresenterToken::~PresenterToken()
 {
-    Presenter* previous = g_presenter != nullptr ? g_presenter : &g_silent;
-    g_presenter = presenter;
-    return previous;
+    reset();
+}
+
+PresenterToken::PresenterToken(PresenterToken&& other) noexcept
+    : entry_(std::exchange(other.entry_, 0))
+{
+}
+
+PresenterToken& PresenterToken::operator=(PresenterToken&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        entry_ = std::exchange(other.entry_, 0);
+    }
+    return *this;
+}
+
+void PresenterToken::reset()
+{
+    if (entry_ == 0) return;
+    auto& stack = presenterStack();
+    const auto it = std::find_if(stack.begin(), stack.end(),
+                                 [this](const Entry& e) { return e.id == entry_; });
+    if (it != stack.end()) stack.erase(it);
+    entry_ = 0;
+}
+
+PresenterToken installPresenter(Presenter& presenter)
+{
+    presenterStack().push_back({++g_lastEntry, &presenter});
+    return PresenterToken(g_lastEntry);
 }
 
 Presenter& currentPresenter()
 {
-    return g_presenter != nullptr ? *g_presenter : g_silent;
+    const auto& stack = presenterStack();
+    return stack.empty() ? g_silent : *stack.back().presenter;
 }
 
 bool inputExhausted()

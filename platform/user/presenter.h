@@ -1,7 +1,8 @@
 // The one interface through which the window system shows its dialogs and asks for input.
 //
 // A presenter (headless script player, X11 window, terminal) plugs in here; nothing else in the
-// window system knows which one runs. The window system calls it as follows:
+// window system knows which one runs. Exactly one is current: the top of a stack of owner tokens
+// (installPresenter below), else the default one. The window system calls it as follows:
 //
 // - dialogShown(dialog): a modal dialog has just become visible (after WM_INITDIALOG, its focus
 //   set). activeDialog() is that dialog from now on.
@@ -67,9 +68,33 @@ public:
 // Calls of supplyInput in a row that post nothing before a modal loop gives up.
 inline constexpr int kMaxIdleRounds = 100000;
 
-// Installs a presenter (not owned; it must outlive its use). Null restores the default one,
-// which supplies no input at all. Returns the presenter that was installed before.
-PLATFORM_EXPORT Presenter* setPresenter(Presenter* presenter);
+// Owns one entry of the stack of installed presenters (not the presenter itself, which must
+// outlive the token). Removing the entry, by reset() or the destructor, takes out that entry
+// wherever it stands; the others keep their order. Nothing is ever put back by pointer, so a
+// presenter that is gone can never become current again. Move-only; a moved-from or reset
+// token owns nothing.
+class PLATFORM_EXPORT PresenterToken {
+public:
+    PresenterToken() = default;
+    ~PresenterToken();
+    PresenterToken(PresenterToken&& other) noexcept;
+    PresenterToken& operator=(PresenterToken&& other) noexcept;
+    PresenterToken(const PresenterToken&) = delete;
+    PresenterToken& operator=(const PresenterToken&) = delete;
+
+    void reset();
+    bool installed() const { return entry_ != 0; }
+
+private:
+    friend PresenterToken installPresenter(Presenter& presenter);
+    explicit PresenterToken(unsigned long long entry) : entry_(entry) {}
+
+    unsigned long long entry_ = 0;  // 0: owns nothing
+};
+
+// Pushes `presenter` on the stack; it is current until its token goes or another is pushed.
+[[nodiscard]] PLATFORM_EXPORT PresenterToken installPresenter(Presenter& presenter);
+// The top of the stack, or the default presenter (no input at all) when the stack is empty.
 PLATFORM_EXPORT Presenter& currentPresenter();
 
 // Whether a modal loop ran out of input since the last reset.

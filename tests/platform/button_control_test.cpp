@@ -302,7 +302,7 @@ TEST(ButtonControlTest, PresenterHearsOfEveryVisibleChange)
     } recorder;
     ControlTestParent parent;
     HWND box = parent.create("BUTTON", "Box", BS_AUTOCHECKBOX, 5, 80, 20);
-    pellam::platform::Presenter* previous = pellam::platform::setPresenter(&recorder);
+    const auto installed = pellam::platform::installPresenter(recorder);
     struct Case {
         const char* what;
         UINT message;
@@ -325,7 +325,6 @@ TEST(ButtonControlTest, PresenterHearsOfEveryVisibleChange)
         EXPECT_EQ(!recorder.changed.empty(), c.changes);
         for (HWND w : recorder.changed) EXPECT_EQ(w, box);
     }
-    pellam::platform::setPresenter(previous);
 }
 
 TEST(ButtonControlTest, ParentMayDestroyTheButtonWhenClicked)

@@ -144,9 +144,9 @@ inline int runDialog(const DialogTemplate& dialog, DLGPROC procedure, std::vecto
     const ResourceTable table{&dialog, 1};
     registerResources("STDCONTROLTESTS", &table);
     RoundsPresenter presenter(std::move(rounds));
-    Presenter* previous = setPresenter(&presenter);
+    auto installed = installPresenter(presenter);
     const int result = DialogBoxParam(0, dialog.name, 0, procedure, 0);
-    setPresenter(previous);
+    installed.reset();
     unregisterResources("STDCONTROLTESTS");
     resetInputExhausted();
     return result;

@@ -319,11 +319,11 @@ TEST_F(DialogBoxTest, APresenterThatNeverPostsCannotHang)
         }
         int calls = 0;
     } idle;
-    pellam::platform::Presenter* previous = pellam::platform::setPresenter(&idle);
+    auto installed = pellam::platform::installPresenter(idle);
     testing::internal::CaptureStderr();
     EXPECT_EQ(DialogBoxParam(0, "CoreBox", 0, loggingDialog, 0), IDCANCEL);
     testing::internal::GetCapturedStderr();
-    pellam::platform::setPresenter(previous);
+    installed.reset();
     EXPECT_EQ(idle.calls, pellam::platform::kMaxIdleRounds);
     EXPECT_TRUE(pellam::platform::inputExhausted());
 }

@@ -583,7 +583,7 @@ TEST_F(EditControlTest, PresenterHearsOfEveryVisibleChange)
         std::vector<HWND> changed;
     } recorder;
     HWND edit = makeEdit(ES_AUTOHSCROLL, "abcdef");
-    pellam::platform::Presenter* previous = pellam::platform::setPresenter(&recorder);
+    const auto installed = pellam::platform::installPresenter(recorder);
     struct Case {
         const char* what;
         UINT message;
@@ -605,7 +605,6 @@ TEST_F(EditControlTest, PresenterHearsOfEveryVisibleChange)
         EXPECT_EQ(!recorder.changed.empty(), c.changes);
         for (HWND w : recorder.changed) EXPECT_EQ(w, edit);
     }
-    pellam::platform::setPresenter(previous);
 }
 
 TEST_F(EditControlTest, MouseInAMultiLineEditPicksTheLine)

@@ -132,11 +132,12 @@ inline void registerTestClasses()
 class StepPresenter : public pellam::platform::Presenter {
 public:
     using Step = std::function<void(HWND dialog)>;
-    explicit StepPresenter(std::vector<Step> steps) : steps_(std::move(steps))
+    explicit StepPresenter(std::vector<Step> steps)
+        : steps_(std::move(steps)), installed_(pellam::platform::installPresenter(*this))
     {
-        previous_ = pellam::platform::setPresenter(this);
     }
-    ~StepPresenter() override { pellam::platform::setPresenter(previous_); }
+    StepPresenter(const StepPresenter&) = delete;  // the stack holds this object's address
+    StepPresenter& operator=(const StepPresenter&) = delete;
 
     bool supplyInput(HWND dialog) override
     {
@@ -152,7 +153,7 @@ public:
 private:
     std::vector<Step> steps_;
     size_t next_ = 0;
-    pellam::platform::Presenter* previous_ = nullptr;
+    pellam::platform::PresenterToken installed_;  // on the stack while this presenter lives
 };
 
 // Posts a key press for the focus, as presenters do (window 0: the queue routes it).
