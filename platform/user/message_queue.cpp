@@ -10,12 +10,17 @@
 
 namespace pellam::platform {
 
-namespace {
-
 bool isKeyboardMessage(UINT message)
 {
     return message >= WM_KEYDOWN && message <= 0x0108;  // WM_KEYFIRST to WM_KEYLAST
 }
+
+bool isInputMessage(UINT message)
+{
+    return isKeyboardMessage(message) || (message >= WM_MOUSEMOVE && message <= 0x0209);  // to WM_MOUSELAST
+}
+
+namespace {
 
 // Where a keyboard message posted to no window goes: the focus, else the innermost modal
 // dialog, else the active window.

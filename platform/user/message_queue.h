@@ -45,4 +45,9 @@ private:
 
 MessageQueue& messageQueue();
 
+// WM_KEYFIRST to WM_KEYLAST (characters included).
+bool isKeyboardMessage(UINT message);
+// What a person's keys and mouse make: keyboard messages and WM_MOUSEFIRST to WM_MOUSELAST.
+bool isInputMessage(UINT message);
+
 }  // namespace pellam::platform
