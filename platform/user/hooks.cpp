@@ -2,9 +2,9 @@
 #include "platform/user/hooks.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/kernel/handle_cycle.h"
-#include <vector>
 
 namespace pellam::platform {
 
@@ -76,9 +76,10 @@ HHOOK SetWindowsHookEx(int hookId, HOOKPROC proc, HINSTANCE instance, HANDLE tas
 BOOL UnhookWindowsHookEx(HHOOK hook)
 {
     HookChain& c = chain();
-    if (hook == 0 || !c.handles.inUse(hook)) return FALSE;
     // Searched from the newest: hooks are mostly removed newest first.
-    const auto it = std::find_if(c.hooks.rbegin(), c.hooks.rend(), [hook](const Hook& h) { return h.handle == hook; });
+    const auto it = std::find_if(c.hooks.rbegin(), c.hooks.rend(),
+                                 [hook](const Hook& h) { return h.handle == hook; });
+    if (it == c.hooks.rend()) return FALSE;
     c.hooks.erase(std::next(it).base());
     c.handles.release(hook);
     return TRUE;
