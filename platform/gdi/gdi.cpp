@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/kernel/handle_cycle.h"
+
 namespace pellam::platform {
 
 namespace {
@@ -28,7 +30,7 @@ struct DeviceContext {
 struct Gdi {
     std::map<HGDIOBJ, FontInfo> fonts;
     std::map<HDC, DeviceContext> contexts;
-    HGDIOBJ nextFont = kFirstFont;
+    HandleCycle fontHandles{kFirstFont, 0xFFFF};
     HDC nextContext = 1;
 };
 
@@ -131,6 +133,7 @@ BOOL DeleteObject(HGDIOBJ object)
     auto it = gdi().fonts.find(object);
     if (it == gdi().fonts.end() || fontSelected(object)) return FALSE;
     gdi().fonts.erase(it);
+    gdi().fontHandles.release(object);
     return TRUE;
 }
 
@@ -157,7 +160,8 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName)
 {
     Gdi& g = gdi();
-    if (g.nextFont == 0) return 0;  // every handle given out once
+    const HFONT font = g.fontHandles.take();
+    if (font == 0) return 0;  // every handle in use
     FontInfo info = systemFontInfo();
     const int cellHeight = std::min(std::abs(height), 0x7FFF);
     if (cellHeight > 0) {
@@ -169,7 +173,6 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     info.italic = italic != 0;
     info.underline = underline != 0;
     info.faceName = faceName != nullptr ? faceName : "";
-    const HFONT font = g.nextFont++;
     g.fonts[font] = info;
     return font;
 }

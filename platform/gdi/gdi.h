@@ -9,9 +9,10 @@
 // object. GetTextExtent = MAKELONG(count * cell width, cell height), reading at most `count`
 // characters and stopping early at a terminating zero; a tab counts as 8 cells (no tab stops
 // exist for GetTextExtent). DeleteObject refuses (FALSE) a font that is still selected into a
-// context, and ignores stock objects (TRUE). Font handles are not reused while the process runs
-// (until 65535 have been given out), so a window that still names a deleted font measures with
-// the system font rather than with some later font.
+// context, and ignores stock objects (TRUE). A font handle is reused only after it was deleted,
+// and the next one is taken cycling round the range of font handles, so reuse is as late as
+// possible: a window that still names a deleted font measures with the system font until that
+// handle is given to a new font. CreateFont gives 0 while every font handle is in use.
 #pragma once
 
 #include <string>

@@ -139,28 +139,27 @@ int runModal(HWND dialog, HWND focusBefore)
 
 }  // namespace
 
+// A round is one call of supplyInput. It made no progress when the loop has taken no input for
+// the dialog (a key, character or mouse message for it or one of its controls) since the round
+// before: whatever else the presenter posts (WM_NULL, timer messages) cannot keep it waiting.
 void runModalLoop(HWND dialog)
 {
-    int idleRounds = 0;
+    int roundsWithoutInput = 0;
     for (;;) {
         DialogState* state = dialogState(dialog);
         if (state == nullptr || state->ended) return;
         MSG msg{};
         if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            const size_t before = messageQueue().size();
             const bool more = currentPresenter().supplyInput(dialog);
             state = dialogState(dialog);
             if (state == nullptr || state->ended) return;
-            if (more) {
-                idleRounds = messageQueue().size() == before ? idleRounds + 1 : 0;
-                if (idleRounds < kMaxIdleRounds) continue;
-            }
+            if (more && ++roundsWithoutInput < kMaxIdleRounds) continue;
             reportInputExhausted(dialog);
             state->ended = true;
             state->result = IDCANCEL;
             return;
         }
-        idleRounds = 0;
+        if (isInputMessage(msg.message) && isSelfOrDescendant(msg.hwnd, dialog)) roundsWithoutInput = 0;
         if (msg.message == WM_QUIT) {
             // The loop of the host ends too: the quit goes back for it.
             PostQuitMessage(static_cast<int16_t>(msg.wParam));

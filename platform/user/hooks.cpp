@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/kernel/handle_cycle.h"
+
 namespace pellam::platform {
 
 namespace {
@@ -17,7 +19,7 @@ struct Hook {
 
 struct HookChain {
     std::vector<Hook> hooks;  // oldest first
-    HHOOK nextHandle = 1;
+    HandleCycle handles{1, 0xFFFF};
 };
 
 HookChain& chain()
@@ -65,17 +67,22 @@ HHOOK SetWindowsHookEx(int hookId, HOOKPROC proc, HINSTANCE instance, HANDLE tas
     if (hookId != WH_MSGFILTER || proc == nullptr) return 0;
     if (task != 0 && task != kCurrentTask) return 0;
     HookChain& c = chain();
-    if (c.nextHandle == 0) return 0;  // every handle given out once
-    const HHOOK handle = c.nextHandle++;
+    const HHOOK handle = c.handles.take();
+    if (handle == 0) return 0;  // every handle in use
     c.hooks.push_back({handle, proc});
     return handle;
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook)
 {
-    auto& hooks = chain().hooks;
-    const auto removed = std::erase_if(hooks, [hook](const Hook& h) { return h.handle == hook; });
-    return removed != 0 ? TRUE : FALSE;
+    HookChain& c = chain();
+    // Searched from the newest: hooks are mostly removed newest first.
+    const auto it = std::find_if(c.hooks.rbegin(), c.hooks.rend(),
+                                 [hook](const Hook& h) { return h.handle == hook; });
+    if (it == c.hooks.rend()) return FALSE;
+    c.hooks.erase(std::next(it).base());
+    c.handles.release(hook);
+    return TRUE;
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)

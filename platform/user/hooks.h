@@ -5,7 +5,9 @@
 // procedure give 0. The newest hook is called first; CallNextHookEx(hook, ...) calls the one
 // installed before `hook` and returns its answer (0 at the end of the chain, or when `hook` is
 // no longer installed). A hook procedure may remove any hook, itself included, while it runs.
-// Hook handles are not reused while the process runs (until 65535 have been given out).
+// A hook handle is reused only after it was removed, and the next one is taken cycling round
+// 1 to 65535, so reuse is as late as possible; SetWindowsHookEx gives 0 while all 65535 are
+// installed.
 #pragma once
 
 #include "platform/win_user.h"

@@ -10,12 +10,17 @@
 
 namespace pellam::platform {
 
-namespace {
-
 bool isKeyboardMessage(UINT message)
 {
     return message >= WM_KEYDOWN && message <= 0x0108;  // WM_KEYFIRST to WM_KEYLAST
 }
+
+bool isInputMessage(UINT message)
+{
+    return isKeyboardMessage(message) || (message >= WM_MOUSEMOVE && message <= 0x0209);  // to WM_MOUSELAST
+}
+
+namespace {
 
 // Where a keyboard message posted to no window goes: the focus, else the innermost modal
 // dialog, else the active window.
@@ -56,13 +61,14 @@ bool MessageQueue::take(MSG* msg, HWND window, UINT first, UINT last, bool remov
 {
     for (auto it = messages_.begin(); it != messages_.end(); ++it) {
         if (!inRange(it->message, first, last)) continue;
-        if (it->hwnd == 0 && isKeyboardMessage(it->message)) it->hwnd = keyboardTarget();
-        if (window != 0 && !isSelfOrDescendant(it->hwnd, window)) continue;
-        if (msg != nullptr) *msg = *it;
+        // The queued message keeps window 0: its target is the focus of the moment it is taken.
+        MSG found = *it;
+        if (found.hwnd == 0 && isKeyboardMessage(found.message)) found.hwnd = keyboardTarget();
+        if (window != 0 && !isSelfOrDescendant(found.hwnd, window)) continue;
+        if (msg != nullptr) *msg = found;
         if (remove) {
-            const MSG taken = *it;
             messages_.erase(it);
-            trackKeys(taken);
+            trackKeys(found);
         }
         return true;
     }

@@ -21,8 +21,9 @@ public:
     // The first message for `window` (0: any; otherwise that window or its descendants) whose
     // number lies in first..last (both 0: any). Removes it when `remove`. Key messages update the
     // keyboard state when they are removed. A keyboard message posted to window 0 goes to the
-    // window that has the focus when it is looked at (else the innermost modal dialog, else the
-    // active window), as the real system's input queue routes keys.
+    // window that has the focus at this call (else the innermost modal dialog, else the active
+    // window), as the real system's input queue routes keys; it stays queued for window 0, so a
+    // later call finds the focus of its own moment.
     bool take(MSG* msg, HWND window, UINT first, UINT last, bool remove);
     // Drops every message posted to the window (it is being destroyed).
     void dropWindow(HWND window);
@@ -44,5 +45,10 @@ private:
 };
 
 MessageQueue& messageQueue();
+
+// WM_KEYFIRST to WM_KEYLAST (characters included).
+bool isKeyboardMessage(UINT message);
+// What a person's keys and mouse make: keyboard messages and WM_MOUSEFIRST to WM_MOUSELAST.
+bool isInputMessage(UINT message);
 
 }  // namespace pellam::platform

@@ -11,9 +11,10 @@
 //   true, or returns false when no input can ever come. It may also do work that posts nothing
 //   (check an expectation, write a dump) and return true; it is called again while the queue
 //   stays empty. An interactive presenter blocks inside until something happens.
-//   If supplyInput keeps returning true without posting anything and without ending the dialog,
-//   the loop gives up after kMaxIdleRounds calls in a row and treats input as run out, so a
-//   faulty presenter can never hang a test.
+//   If supplyInput keeps returning true while the loop takes no input for the dialog (no key,
+//   character or mouse message for it or its controls; other messages posted do not count) and
+//   the dialog does not end, the loop gives up after kMaxIdleRounds calls in a row and treats
+//   input as run out, so a faulty presenter can never hang a test.
 // - dialogClosed(dialog): the modal loop has ended; the dialog still exists (its controls can be
 //   read) and is destroyed right after the call.
 // - windowChanged(window): something shown may have changed (InvalidateRect, UpdateWindow).
@@ -65,7 +66,8 @@ public:
     virtual void windowChanged(HWND window);
 };
 
-// Calls of supplyInput in a row that post nothing before a modal loop gives up.
+// Calls of supplyInput in a row without progress before a loop gives up: a modal loop counts
+// calls after which it took no input for its dialog, GetMessage calls that post nothing.
 inline constexpr int kMaxIdleRounds = 100000;
 
 // Owns one entry of the stack of installed presenters (not the presenter itself, which must

@@ -328,6 +328,66 @@ TEST_F(DialogBoxTest, APresenterThatNeverPostsCannotHang)
     EXPECT_TRUE(pellam::platform::inputExhausted());
 }
 
+// Calls `post(dialog, round)` at every round (counted from 1); true at every call.
+class RoundPresenter : public pellam::platform::Presenter {
+public:
+    using Post = std::function<void(HWND dialog, int round)>;
+    explicit RoundPresenter(Post post) : post_(std::move(post)) { previous_ = pellam::platform::setPresenter(this); }
+    ~RoundPresenter() override { pellam::platform::setPresenter(previous_); }
+    bool supplyInput(HWND dialog) override
+    {
+        post_(dialog, ++rounds);
+        return true;
+    }
+    int rounds = 0;
+
+private:
+    Post post_;
+    pellam::platform::Presenter* previous_ = nullptr;
+};
+
+TEST_F(DialogBoxTest, APresenterThatPostsOnlyNoiseIsStoppedAsWhenInputRunsOut)
+{
+    struct Case {
+        const char* what;
+        RoundPresenter::Post post;
+    };
+    const Case cases[] = {
+        {"WM_NULL to the dialog", [](HWND d, int) { PostMessage(d, WM_NULL, 0, 0); }},
+        {"WM_TIMER to a control", [](HWND d, int) { PostMessage(GetDlgItem(d, 102), WM_TIMER, 1, 0); }},
+        {"a message to no window", [](HWND, int) { PostMessage(0, WM_USER + 7, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pellam::platform::resetInputExhausted();
+        RoundPresenter noisy(c.post);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(DialogBoxParam(0, "CoreBox", 0, loggingDialog, 0), IDCANCEL);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(noisy.rounds, pellam::platform::kMaxIdleRounds);
+        EXPECT_TRUE(pellam::platform::inputExhausted());
+        EXPECT_NE(err.find("no more input while dialog \"Box Caption\" (template CoreBox) waits"), std::string::npos) << err;
+    }
+}
+
+TEST_F(DialogBoxTest, InputAmongTheNoiseKeepsTheDialogGoing)
+{
+    // A key the dialog takes (and ignores) now and then; Enter long after the first
+    // kMaxIdleRounds rounds.
+    constexpr int kLimit = pellam::platform::kMaxIdleRounds;
+    g_log.onCommand = [](HWND d, int id) {
+        if (id == IDOK) EndDialog(d, IDOK);
+    };
+    RoundPresenter presenter([](HWND d, int round) {
+        PostMessage(d, WM_NULL, 0, 0);
+        if (round % (kLimit / 2) == 0) postKey(d, 0x78 /* VK_F9 */);
+        if (round == kLimit * 3 / 2 + 1) postKey(d, VK_RETURN);
+    });
+    EXPECT_EQ(DialogBoxParam(0, "CoreBox", 0, loggingDialog, 0), IDOK);
+    EXPECT_EQ(presenter.rounds, kLimit * 3 / 2 + 1);
+    EXPECT_FALSE(pellam::platform::inputExhausted());
+}
+
 TEST_F(DialogBoxTest, NestedModalDialogs)
 {
     int innerResult = 0;

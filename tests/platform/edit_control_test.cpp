@@ -408,6 +408,17 @@ TEST_F(EditControlTest, MultiLineLineQueries)
     SendMessage(edit, EM_SETSEL, 0, selection(2, 10));
     EXPECT_EQ(SendMessage(edit, EM_LINELENGTH, static_cast<WPARAM>(-1), 0), 2 + 8);
 
+    // Only 0xFFFF means the selection: an index of 32768 or more is a character index.
+    const std::string longText = std::string(40000, 'x') + "\r\nab";
+    HWND large = makeEdit(ES_MULTILINE, longText.c_str(), 200, 64);
+    for (const WPARAM index : {WPARAM{40002}, WPARAM{40003}, WPARAM{0xFFFE}}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(SendMessage(large, EM_LINELENGTH, index, 0), 2);
+    }
+    EXPECT_EQ(SendMessage(large, EM_LINELENGTH, 32768, 0), 40000);
+    SendMessage(large, EM_SETSEL, 0, selection(40003, 40003));
+    EXPECT_EQ(SendMessage(large, EM_LINELENGTH, 0xFFFF, 0), 2);
+
     HWND single = makeEdit(ES_AUTOHSCROLL, "one line");
     EXPECT_EQ(SendMessage(single, EM_GETLINECOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessage(single, EM_LINEINDEX, 0, 0), 0);

@@ -77,6 +77,44 @@ TEST_F(WindowMessagesTest, PeekAndGetHonourWindowAndRange)
     EXPECT_EQ(msg.wParam, 3);
 }
 
+TEST_F(WindowMessagesTest, AKeyForWindowZeroGoesToTheFocusOfTheMomentItIsTaken)
+{
+    // A first look that does not take the key (another window's filter, or no removal) must not
+    // tie it to the focus of that moment.
+    struct Case {
+        const char* what;
+        HWND firstLookWindow;
+        UINT firstLookRemove;
+        bool firstLookFinds;
+        bool takeWithGetMessage;
+    };
+    const Case cases[] = {
+        {"skipped by a filter, then peeked", b_, PM_REMOVE, false, false},
+        {"skipped by a filter, then got", b_, PM_REMOVE, false, true},
+        {"peeked without removing, then peeked", 0, PM_NOREMOVE, true, false},
+        {"peeked without removing, then got", 0, PM_NOREMOVE, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(a_);
+        PostMessage(0, WM_KEYDOWN, 'X', 1);
+        MSG msg{};
+        EXPECT_EQ(PeekMessage(&msg, c.firstLookWindow, 0, 0, c.firstLookRemove) != FALSE, c.firstLookFinds);
+        if (c.firstLookFinds) {
+            EXPECT_EQ(msg.hwnd, a_);
+        }
+        SetFocus(b_);
+        msg = MSG{};
+        if (c.takeWithGetMessage)
+            ASSERT_TRUE(GetMessage(&msg, b_, WM_KEYDOWN, WM_KEYDOWN));
+        else
+            ASSERT_TRUE(PeekMessage(&msg, b_, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+        EXPECT_EQ(msg.hwnd, b_);
+        EXPECT_EQ(msg.wParam, 'X');
+        EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+    }
+}
+
 TEST_F(WindowMessagesTest, FocusMessagesAndReturnValues)
 {
     struct Step {

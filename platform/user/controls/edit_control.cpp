@@ -380,13 +380,13 @@ private:
         return buffer_.lineIndex(line == -1 ? buffer_.lineFromChar(buffer_.caret()) : line);
     }
 
-    // wParam is a character index: the length of its line. -1: the unselected characters of
-    // the lines the selection touches. A single-line edit answers its length.
+    // wParam is a character index (0 to 0xFFFE): the length of its line. 0xFFFF (-1): the
+    // unselected characters of the lines the selection touches. A single-line edit answers its
+    // length.
     LRESULT lineLength(WPARAM wParam) const
     {
         if (!multiLine()) return buffer_.length();
-        const int32_t index = static_cast<int16_t>(wParam);
-        if (index >= 0) return buffer_.lineLength(buffer_.lineFromChar(index));
+        if (wParam != 0xFFFF) return buffer_.lineLength(buffer_.lineFromChar(wParam));
         const int32_t start = buffer_.selectionStart();
         const int32_t end = buffer_.selectionEnd();
         const int32_t firstLine = buffer_.lineFromChar(start);
