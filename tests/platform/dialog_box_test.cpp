@@ -332,8 +332,7 @@ TEST_F(DialogBoxTest, APresenterThatNeverPostsCannotHang)
 class RoundPresenter : public pellam::platform::Presenter {
 public:
     using Post = std::function<void(HWND dialog, int round)>;
-    explicit RoundPresenter(Post post) : post_(std::move(post)) { previous_ = pellam::platform::setPresenter(this); }
-    ~RoundPresenter() override { pellam::platform::setPresenter(previous_); }
+    explicit RoundPresenter(Post post) : post_(std::move(post)) {}
     bool supplyInput(HWND dialog) override
     {
         post_(dialog, ++rounds);
@@ -343,7 +342,8 @@ public:
 
 private:
     Post post_;
-    pellam::platform::Presenter* previous_ = nullptr;
+    // Declared last: leaves the stack before the rest of the presenter goes.
+    pellam::platform::PresenterToken installed_ = pellam::platform::installPresenter(*this);
 };
 
 TEST_F(DialogBoxTest, APresenterThatPostsOnlyNoiseIsStoppedAsWhenInputRunsOut)
