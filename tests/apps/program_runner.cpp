@@ -107,7 +107,8 @@ ProgramRun runPellam(const std::vector<std::string>& args, const ProgramOptions&
 
 std::string writeScript(const std::string& name, const std::string& text)
 {
-    std::string path = testing::TempDir() + name;
+    // The process id keeps parallel test processes (and other builds' runs) off each other's files.
+    std::string path = testing::TempDir() + "pellam-" + std::to_string(getpid()) + "-" + name;
     std::ofstream(path) << text;
     return path;
 }

@@ -21,5 +21,6 @@ struct ProgramOptions {
 
 ProgramRun runPellam(const std::vector<std::string>& args, const ProgramOptions& options = {});
 
-// Writes a user script into the test's temporary folder under that name; returns its path.
+// Writes a user script (or any small file) into the temporary folder under that name, made
+// unique to this test process; returns its path.
 std::string writeScript(const std::string& name, const std::string& text);

@@ -1,6 +1,8 @@
 // The list dialogs: GETTWOCOLUMNLIST on a freshly loaded libpellam.so, answered by user scripts
 // in-process; the template chosen from the one-shot options, the list box's tab stop, the numeric
 // fill and result, and the twelve list templates the library registers.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -233,7 +235,7 @@ TEST_F(ListDialogsExportsTest, NumericSortOrdersByValueAndCleansASingleColumnRes
 
 TEST_F(ListDialogsExportsTest, NumericSortWithThousandsPointAndDecimalComma)
 {
-    const std::string iniPath = testing::TempDir() + "list_dialogs_win.ini";
+    const std::string iniPath = testing::TempDir() + "pellam-" + std::to_string(getpid()) + "-list_dialogs_win.ini";
     std::ofstream(iniPath) << "[intl]\r\nsThousand=.\r\nsDecimal=,\r\n";
     ScopedSetting winIni("PELLAM_WININI", iniPath.c_str());
     reload();  // the separators are read when the library loads
