@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/headless/script_player.h"
 #include "platform/user/presenter.h"
@@ -49,19 +50,46 @@ ScriptPlayer* currentPlayer()
     return players.empty() ? nullptr : players.back();
 }
 
+// Reads a script file: a regular file of at most kMaxScriptBytes. It is opened without blocking,
+// so a FIFO or a device named as the script is refused at once instead of waiting or reading
+// without end.
+bool readScriptFile(const std::string& path, std::string& textOrError)
+{
+    const auto refuse = [&](const std::string& why) {
+        textOrError = path + ": cannot read the script file (" + why + ")";
+        return false;
+    };
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return refuse(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info{};
+    if (fstat(fd, &info) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return refuse("it is a directory");
+    if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file but a device, FIFO or socket");
+    if (info.st_size > kMaxScriptBytes) return refuse("it is larger than 16 MB");
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(std::strerror(errno));
+        if (n == 0) break;
+        // A file that grew while it was read is held to the same limit.
+        if (text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxScriptBytes))
+            return refuse("it is larger than 16 MB");
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    textOrError = std::move(text);
+    return true;
+}
+
 ScriptPlayer::Loader fileLoader(const std::string& path)
 {
-    return [path](std::string& textOrError) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            textOrError = path + ": cannot read the script file (" + std::strerror(errno) + ")";
-            return false;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        textOrError = text.str();
-        return true;
-    };
+    return [path](std::string& textOrError) { return readScriptFile(path, textOrError); };
 }
 
 // Installs the setting's script as the library loads.

@@ -14,7 +14,9 @@
 // or, in one call, runScript(text, [] { DialogBoxParam(...); }).
 //
 // Hosts: with PELLAM_SCRIPT naming a file, the script is installed when the library loads and
-// read when the first modal loop needs input (a missing file is an error and a failed run).
+// read when the first modal loop needs input or the run ends. It must be a regular file of at
+// most kMaxScriptBytes; anything else (missing, a directory, a device, a FIFO, too large) is an
+// error and a failed run, and nothing is read from it.
 // At the end of main a host returns through exitStatusForScript:
 //     int main() { ...; return pellam::platform::exitStatusForScript(status); }
 #pragma once
@@ -29,6 +31,9 @@
 #include "platform/user/presenter.h"
 
 namespace pellam::platform {
+
+// The largest script file a host reads: 16 MB.
+inline constexpr long kMaxScriptBytes = 16L << 20;
 
 namespace script {
 class ScriptPlayer;

@@ -17,6 +17,8 @@ struct ProgramOptions {
     // Settings to change in the child's environment: a value sets the variable, nothing removes it.
     // PELLAM_LIBRARY is set to the library under test unless named here.
     std::map<std::string, std::optional<std::string>> environment;
+    // A child still running after this long is killed; its run then has exit code -1.
+    int timeoutSeconds = 60;
 };
 
 ProgramRun runPellam(const std::vector<std::string>& args, const ProgramOptions& options = {});
