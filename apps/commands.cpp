@@ -38,10 +38,15 @@ bool invokeExport(const Library& lib, const ExportEntry& e, std::vector<Value>& 
     return true;
 }
 
-// One batch line into its result or error object.
-std::string batchLine(const Library& lib, const std::string& line) {
+// A batch line holds the export's name and its arguments: no export takes more than this.
+constexpr std::size_t kMaxBatchValues = 64;
+
+// One batch line into its result or error object. The line is released once it is parsed, so
+// that its bytes are not held twice while the arguments are made.
+std::string batchLine(const Library& lib, std::string& line) {
     std::string error;
-    auto parsed = parseJson(line, error);
+    auto parsed = parseJson(line, error, kMaxBatchValues);
+    std::string().swap(line);
     if (!parsed)
         return errorObject("invalid JSON: " + error);
     if (parsed->kind != JsonValue::Kind::Array || parsed->items.empty() ||
@@ -62,6 +67,37 @@ std::string batchLine(const Library& lib, const std::string& line) {
 
 bool isBlank(const std::string& line) {
     return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+enum class LineRead { Line, TooLong, End };
+
+// Reads one line without its "\n". A line longer than kMaxBatchLine is read to its end and
+// dropped, so that one line never holds more memory than the limit.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    bool any = false;
+    bool tooLong = false;
+    char chunk[1 << 16];
+    for (;;) {
+        in.getline(chunk, sizeof chunk);
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        const bool full = in.fail() && !in.eof() && got == sizeof chunk - 1;
+        const bool ended = !in.fail() && !in.eof();  // the "\n" was taken
+        if (got > 0) any = true;
+        const std::size_t stored = ended ? got - 1 : got;
+        if (!tooLong && line.size() + stored > kMaxBatchLine) {
+            tooLong = true;
+            std::string().swap(line);
+        }
+        if (!tooLong) line.append(chunk, stored);
+        if (full) {
+            in.clear();
+            continue;
+        }
+        if (ended || any) break;
+        return LineRead::End;
+    }
+    return tooLong ? LineRead::TooLong : LineRead::Line;
 }
 
 }  // namespace
@@ -137,7 +173,12 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err) {
         return ExitFailure;
     }
     std::string line;
-    while (std::getline(in, line)) {
+    for (LineRead read; (read = readLine(in, line)) != LineRead::End;) {
+        if (read == LineRead::TooLong) {
+            out << errorObject("the line is longer than 64 MB") << "\n";
+            out.flush();
+            continue;
+        }
         if (isBlank(line))
             continue;
         out << batchLine(*lib, line) << "\n";

@@ -1,6 +1,7 @@
 // The subcommands of the pellam host: call, exports and batch.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ int runCall(const std::vector<std::string>& nameAndArgs, bool json, std::ostream
 
 // exports: the signature table, one export a line.
 int runExports(bool json, std::ostream& out);
+
+// The longest batch line: a longer one gets {"error": ...} and the next line is read.
+constexpr std::size_t kMaxBatchLine = std::size_t{64} << 20;
 
 // batch: one JSON array a line from in, one JSON result object a line to out.
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err);

@@ -27,7 +27,7 @@ constexpr int MaxDepth = 64;
 
 class Parser {
 public:
-    explicit Parser(std::string_view in) : in_(in) {}
+    Parser(std::string_view in, std::size_t maxValues) : in_(in), valuesLeft_(maxValues) {}
 
     std::optional<JsonValue> parseDocument(std::string& error) {
         JsonValue v;
@@ -46,6 +46,7 @@ public:
 
 private:
     std::string_view in_;
+    std::size_t valuesLeft_;
     size_t pos_ = 0;
     std::string error_;
     size_t errorPos_ = 0;
@@ -73,6 +74,11 @@ private:
     bool parseValue(JsonValue& v, int depth) {
         if (atEnd())
             return fail("unexpected end of input");
+        if ((peek() == '[' || peek() == '{') && depth >= MaxDepth)
+            return fail("nesting too deep");
+        if (valuesLeft_ == 0)
+            return fail("too many values");
+        --valuesLeft_;
         switch (peek()) {
         case 'n': v.kind = JsonValue::Kind::Null; return literal("null");
         case 't': v.kind = JsonValue::Kind::Bool; v.boolean = true; return literal("true");
@@ -88,8 +94,6 @@ private:
     }
 
     bool parseArray(JsonValue& v, int depth) {
-        if (depth >= MaxDepth)
-            return fail("nesting too deep");
         v.kind = JsonValue::Kind::Array;
         ++pos_;
         skipSpace();
@@ -117,8 +121,6 @@ private:
     }
 
     bool parseObject(JsonValue& v, int depth) {
-        if (depth >= MaxDepth)
-            return fail("nesting too deep");
         v.kind = JsonValue::Kind::Object;
         ++pos_;
         skipSpace();
@@ -337,8 +339,8 @@ void appendEscapedByte(std::string& out, unsigned char c) {
 
 }  // namespace
 
-std::optional<JsonValue> parseJson(std::string_view input, std::string& error) {
-    return Parser(input).parseDocument(error);
+std::optional<JsonValue> parseJson(std::string_view input, std::string& error, std::size_t maxValues) {
+    return Parser(input, maxValues).parseDocument(error);
 }
 
 void appendJsonString(std::string& out, std::string_view bytes) {

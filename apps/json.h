@@ -34,8 +34,10 @@ struct JsonMember {
 };
 
 // Parses one complete JSON text (surrounding white space allowed). On failure returns nothing and
-// sets error to a message with the byte column.
-std::optional<JsonValue> parseJson(std::string_view input, std::string& error);
+// sets error to a message with the byte column. At most maxValues values are read (arrays and
+// objects count, and so does every value inside them), which bounds the memory a parse takes
+// whatever the input holds.
+std::optional<JsonValue> parseJson(std::string_view input, std::string& error, std::size_t maxValues = 1u << 20);
 
 // Appends a JSON string literal of the bytes.
 void appendJsonString(std::string& out, std::string_view bytes);

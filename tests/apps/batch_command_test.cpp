@@ -123,4 +123,29 @@ TEST(BatchCommand, DeepNestingIsAnError) {
     EXPECT_EQ(run.out, "{\"error\": \"invalid JSON: nesting too deep at column 65\"}\n{\"result\": 0, \"out\": []}\n");
 }
 
+// A line past the 64 MB limit gets an error and the next line is read; a line that holds more
+// values than any call takes is refused before they are all read.
+TEST(BatchCommand, OversizedLinesAreRefusedAndTheBatchGoesOn) {
+    std::string many = "[\"PLSTRINGCOUNT\"";
+    for (int i = 0; i < 100000; ++i) many += ",[]";
+    many += "]";
+    const std::string input = "[\"PLSTRINGCOUNT\", \"" + std::string((64u << 20) + 10, 'a') + "\", \"a\"]\n" + many +
+                              "\n[\"PLSTRINGCOUNT\", \"banana\", \"an\"]\n";
+    ProgramRun run = runPellam({"batch"}, {input, {}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"error\": \"the line is longer than 64 MB\"}\n"
+              "{\"error\": \"invalid JSON: too many values at column 204\"}\n"
+              "{\"result\": 2, \"out\": []}\n");
+}
+
+// A line of N bytes peaks under 4 N + 16 MB.
+TEST(BatchCommand, MemoryStaysWithinASmallMultipleOfTheLine) {
+    const std::size_t text = 45u << 20;
+    const std::string input = "[\"PLSTRINGCOUNT\", \"" + std::string(text, 'a') + "\", \"a\"]\n";
+    ProgramRun run = runPellam({"batch"}, {input, {}});
+    EXPECT_EQ(run.out, "{\"result\": 32767, \"out\": []}\n") << run.err;
+    EXPECT_LT(run.peakKilobytes, static_cast<long>((4 * input.size() + (16u << 20)) / 1024));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@ struct ProgramRun {
     std::string out;
     std::string err;
     int exitCode = -1;  // -1 when the child did not exit normally
+    long peakKilobytes = 0;  // the child's peak resident memory
 };
 
 struct ProgramOptions {
