@@ -43,6 +43,34 @@ int RunModal(const char* templateName, HWND parent, DLGPROC dialogProc)
     return result;
 }
 
+namespace {
+
+// One entry per RunConfirmed in progress, innermost last: whether its dialog was confirmed.
+std::vector<bool>& confirmations()
+{
+    static std::vector<bool> runs;
+    return runs;
+}
+
+}  // namespace
+
+bool RunConfirmed(const char* templateName, HWND parent, DLGPROC dialogProc)
+{
+    std::vector<bool>& runs = confirmations();
+    runs.push_back(false);
+    RunModal(templateName, parent, dialogProc);
+    const bool confirmed = runs.back();
+    runs.pop_back();
+    return confirmed;
+}
+
+void ConfirmDialog(HWND dialog)
+{
+    EndDialog(dialog, 1);
+    std::vector<bool>& runs = confirmations();
+    if (!runs.empty()) runs.back() = true;
+}
+
 void PlaceDialog(HWND dialog)
 {
     ModuleState& state = moduleState();

@@ -13,6 +13,15 @@ namespace pellam {
 // DialogBoxParam returns (-1 when the template does not exist).
 int RunModal(const char* templateName, HWND parent, DLGPROC dialogProc);
 
+// Whether the user confirmed a dialog. RunConfirmed runs it as RunModal does and answers true only
+// when its dialog procedure ended it through ConfirmDialog (its OK). A dialog that could not be
+// created or shown (a missing template, a parent that is no window), that the platform ended (no
+// more input, WM_QUIT) or that ended with Cancel was not confirmed: the family then gives its
+// Cancel outcome, never what an earlier call left behind.
+bool RunConfirmed(const char* templateName, HWND parent, DLGPROC dialogProc);
+// EndDialog(dialog, 1), recording that the innermost RunConfirmed was confirmed.
+void ConfirmDialog(HWND dialog);
+
 // At WM_INITDIALOG: the pending position relative to the parent, or centred; consumes the
 // pending position either way.
 void PlaceDialog(HWND dialog);
