@@ -15,6 +15,7 @@
 #include "frame/list_filling.h"
 #include "frame/message_dialogs.h"
 #include "frame/module_state.h"
+#include "include/pellam.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "strings/export.h"

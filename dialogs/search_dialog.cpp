@@ -6,12 +6,11 @@
 #include "frame/dialog_services.h"
 #include "frame/list_text.h"
 #include "frame/module_state.h"
+#include "include/pellam.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "strings/export.h"
 #include "strings/str.h"
-
-PELLAM_EXPORT BOOL GETSEARCHINFO(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace {
 
