@@ -23,7 +23,7 @@ struct ParamTraits<int16_t> {
     static constexpr ParamType type = ParamType::Int16;
     static int16_t get(Value& v) { return std::get<int16_t>(v); }
 };
-// Window handles, message numbers and the like: unsigned 16-bit values, 0 to 65535.
+// Window handles, message numbers, wParams and LIBMAIN's values: unsigned 16-bit, 0 to 65535.
 template <>
 struct ParamTraits<uint16_t> {
     static constexpr ParamType type = ParamType::UInt16;

@@ -63,7 +63,7 @@ void PLSETDIRECTORIES(const char* privateDir, const char* workingDir, const char
                       const char* configFile);
 /* Appends the line and then the source file to the target file; 1 on success. */
 int16_t PLAPPEND(const char* target, const char* source, const char* line);
-/* Puts the text on the clipboard; 1 on success. */
+/* Puts the text on the clipboard (CF_TEXT); what CloseClipboard returns, else 0. */
 int16_t PLCOPYTOCLIPBOARD(PLHWND owner, const char* text);
 
 /* String utilities on the library's work string; positions are 1-based. */
@@ -93,7 +93,7 @@ const char* PLSTRINGSTRIP(const char* text, const char* set, int16_t mode);
 
 /* Text file line reader: ten slots, handles 0 to 9. */
 
-/* Opens a file for reading: its slot, or -1 when all are in use. */
+/* Opens a file for reading in the lowest free slot: the slot, or -1 when all ten are in use. */
 int16_t PLTEXTOPEN(const char* path);
 /* The next line of the file in the slot. */
 const char* PLTEXTREADLINE(int16_t handle);
@@ -130,7 +130,7 @@ int16_t GETTWOCOLUMNLISTDLG(PLHWND dialog, uint16_t message, uint16_t wParam, in
 
 /* List-to-list selection. */
 
-/* Moves items between two lists; the chosen list. */
+/* Moves items between two lists; the chosen list (*cancelled 1 after Cancel, else 0). */
 const char* GETMULTSELECTIONLIST(PLHWND parent, const char* title, const char* available, const char* chosen,
                                  int16_t* cancelled);
 /* Dialog procedure of the list-to-list dialog. */
@@ -143,7 +143,7 @@ const char* PLGETCHECKBOXES(PLHWND parent, const char* title, const char* items)
 /* Dialog procedure of the check-box dialog. */
 int16_t GETPROPDIALOG(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
 
-/* Input dialogs. */
+/* Input dialogs; *cancelled (when not null) receives 1 after Cancel, else 0. */
 
 /* A line of text; the text. */
 const char* GETSTRING(PLHWND parent, const char* caption, const char* initial, int16_t* cancelled);
