@@ -111,7 +111,7 @@ const char* SCANFORMETHODS(const char* sourcePath, const char* methodList, const
 const char* GETTYPEMETHOD(void);
 
 /* Dialogs: each is modal to parent and returns when it closes. A dialog procedure is exported under
-   its dialog's name; a message to no dialog of its family answers 0. */
+   its dialog's name; a message to no dialog answers 0. */
 
 /* Message dialogs. */
 
