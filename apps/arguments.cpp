@@ -28,21 +28,34 @@ std::string countProblem(const ExportEntry& e, size_t given) {
     return s + ", got " + std::to_string(given);
 }
 
-bool is16Bit(ParamType t) { return t == ParamType::Int16 || t == ParamType::Int16Ref; }
+// The values an integer parameter takes, and how an error names them.
+struct IntegerRange {
+    int64_t lowest;
+    int64_t highest;
+    const char* text;
+};
 
-std::string rangeText(ParamType t) {
-    return is16Bit(t) ? "the 16-bit range -32768..32767" : "the 32-bit range -2147483648..2147483647";
+IntegerRange rangeOf(ParamType t) {
+    switch (t) {
+    case ParamType::Int16:
+    case ParamType::Int16Ref: return {INT16_MIN, INT16_MAX, "the 16-bit range -32768..32767"};
+    case ParamType::UInt16: return {0, UINT16_MAX, "the unsigned 16-bit range 0..65535"};
+    default: return {INT32_MIN, INT32_MAX, "the 32-bit range -2147483648..2147483647"};
+    }
 }
+
+std::string rangeText(ParamType t) { return rangeOf(t).text; }
 
 // An integer of the parameter's width, from an int64 already parsed.
 bool fitInteger(int64_t n, ParamType t, Value& out, std::string& problem, const std::string& shown) {
-    int64_t lo = is16Bit(t) ? INT16_MIN : INT32_MIN;
-    int64_t hi = is16Bit(t) ? INT16_MAX : INT32_MAX;
-    if (n < lo || n > hi) {
-        problem = shown + " is out of " + rangeText(t);
+    IntegerRange range = rangeOf(t);
+    if (n < range.lowest || n > range.highest) {
+        problem = shown + " is out of " + range.text;
         return false;
     }
-    if (is16Bit(t))
+    if (t == ParamType::UInt16)
+        out = static_cast<uint16_t>(n);
+    else if (t == ParamType::Int16 || t == ParamType::Int16Ref)
         out = static_cast<int16_t>(n);
     else
         out = static_cast<int32_t>(n);
@@ -178,6 +191,8 @@ void appendJsonValue(std::string& out, const Value& v) {
         appendJsonString(out, *s);
     else if (auto* i = std::get_if<int16_t>(&v))
         appendJsonNumber(out, int64_t(*i));
+    else if (auto* u = std::get_if<uint16_t>(&v))
+        appendJsonNumber(out, int64_t(*u));
     else if (auto* l = std::get_if<int32_t>(&v))
         appendJsonNumber(out, int64_t(*l));
     else if (auto* d = std::get_if<double>(&v))

@@ -1,152 +1,130 @@
 // The table of libpellam.so's exports and their signatures.
 #include "apps/export_table.h"
 
-#include <cstdint>
+#include "include/pellam.h"
 
 namespace pellam::host {
 
 namespace {
 
+// An entry whose name and signature are those of NAME's declaration in include/pellam.h.
+#define PELLAM_ENTRY(NAME, ...) entry<decltype(::NAME)>(#NAME, __VA_ARGS__)
+
 const std::vector<ExportEntry>& table() {
     static const std::vector<ExportEntry> entries = {
         // String utilities: all work on the library's work string; positions are 1-based.
-        entry<void()>("PLSTRINGSETREGX",
-                      "the next search, count or replace treats its search text as a wildcard pattern"),
-        entry<void(int16_t)>("PLSTRINGSETCASESENSITIVE",
-                             "nonzero: string searches are case-sensitive; zero: case-insensitive", "flag"),
-        entry<int16_t()>("PLSTRINGGETCOUNT", "the count of the last PLSTRINGCOUNT or PLSTRINGREPLACEALL"),
-        entry<int16_t(const char*, const char*)>("PLSTRINGCOUNT", "number of occurrences of search in text",
-                                                 "text", "search"),
-        entry<const char*(const char*, const char*, const char*)>(
-            "PLSTRINGREPLACEALL", "text with every occurrence of search replaced", "text", "search",
-            "replacement"),
-        entry<const char*(const char*, const char*, int16_t, const char*)>(
-            "PLSTRINGREPLACE", "text with the first occurrence at or after position replaced", "text",
-            "search", "position", "replacement"),
-        entry<const char*(const char*, const char*, int16_t)>(
-            "PLSTRINGINSERT", "text with insertion placed before the character at position", "text",
-            "insertion", "position"),
-        entry<const char*(const char*, int16_t, int16_t)>(
-            "PLSTRINGREMOVE", "text without count characters from position", "text", "position", "count"),
-        entry<const char*(const char*, const char*, int16_t*)>(
-            "PLSTRINGSEARCH", "\"Y\" or the matched text when found from position on (updated), else empty",
-            "text", "search", "position"),
-        entry<const char*(const char*, const char*, int16_t*)>(
-            "PLSTRINGSEARCHR", "as PLSTRINGSEARCH, backwards; position 0 searches from the end", "text",
-            "search", "position"),
-        entry<const char*(const char*, const char*, int16_t)>(
-            "PLSTRINGSTRIP", "text without characters of set at its ends (mode 0 both, 1 trailing, else leading)",
-            "text", "set", "mode"),
+        PELLAM_ENTRY(PLSTRINGSETREGX,
+                     "the next search, count or replace treats its search text as a wildcard pattern"),
+        PELLAM_ENTRY(PLSTRINGSETCASESENSITIVE,
+                     "nonzero: string searches are case-sensitive; zero: case-insensitive", "flag"),
+        PELLAM_ENTRY(PLSTRINGGETCOUNT, "the count of the last PLSTRINGCOUNT or PLSTRINGREPLACEALL"),
+        PELLAM_ENTRY(PLSTRINGCOUNT, "number of occurrences of search in text", "text", "search"),
+        PELLAM_ENTRY(PLSTRINGREPLACEALL, "text with every occurrence of search replaced", "text", "search",
+                     "replacement"),
+        PELLAM_ENTRY(PLSTRINGREPLACE, "text with the first occurrence at or after position replaced", "text",
+                     "search", "position", "replacement"),
+        PELLAM_ENTRY(PLSTRINGINSERT, "text with insertion placed before the character at position", "text",
+                     "insertion", "position"),
+        PELLAM_ENTRY(PLSTRINGREMOVE, "text without count characters from position", "text", "position", "count"),
+        PELLAM_ENTRY(PLSTRINGSEARCH,
+                     "\"Y\" or the matched text when found from position on (updated), else empty", "text",
+                     "search", "position"),
+        PELLAM_ENTRY(PLSTRINGSEARCHR, "as PLSTRINGSEARCH, backwards; position 0 searches from the end", "text",
+                     "search", "position"),
+        PELLAM_ENTRY(PLSTRINGSTRIP,
+                     "text without characters of set at its ends (mode 0 both, 1 trailing, else leading)", "text",
+                     "set", "mode"),
 
         // Named variable store, shared by the host and the library.
-        entry<void(const char*, const char*)>("PLSETSTRINGVAR", "sets the variable to a text", "name", "value"),
-        entry<void(const char*, int16_t)>("PLSETINTVAR", "sets the variable to a 16-bit integer", "name", "value"),
-        entry<void(const char*, int32_t)>("PLSETLONGVAR", "sets the variable to a 32-bit integer", "name", "value"),
-        entry<const char*(const char*)>("PLGETSTRINGVAR", "the variable's text", "name"),
-        entry<int16_t(const char*)>("PLGETINTVAR", "the variable's value as a 16-bit integer", "name"),
-        entry<int32_t(const char*)>("PLGETLONGVAR", "the variable's value as a 32-bit integer", "name"),
+        PELLAM_ENTRY(PLSETSTRINGVAR, "sets the variable to a text", "name", "value"),
+        PELLAM_ENTRY(PLSETINTVAR, "sets the variable to a 16-bit integer", "name", "value"),
+        PELLAM_ENTRY(PLSETLONGVAR, "sets the variable to a 32-bit integer", "name", "value"),
+        PELLAM_ENTRY(PLGETSTRINGVAR, "the variable's text", "name"),
+        PELLAM_ENTRY(PLGETINTVAR, "the variable's value as a 16-bit integer", "name"),
+        PELLAM_ENTRY(PLGETLONGVAR, "the variable's value as a 32-bit integer", "name"),
 
         // Text file line reader: ten slots.
-        entry<int16_t(const char*)>("PLTEXTOPEN", "opens a file for reading: slot 0 to 9, or -1 when all are in use",
-                                    "path"),
-        entry<const char*(int16_t)>("PLTEXTREADLINE", "the next line of the file in the slot", "handle"),
-        entry<int16_t(int16_t)>("PLTEXTEOF", "1 at the end of the file in the slot, else 0", "handle"),
-        entry<void(int16_t)>("PLTEXTCLOSE", "closes the file in the slot", "handle"),
+        PELLAM_ENTRY(PLTEXTOPEN, "opens a file for reading: slot 0 to 9, or -1 when all are in use", "path"),
+        PELLAM_ENTRY(PLTEXTREADLINE, "the next line of the file in the slot", "handle"),
+        PELLAM_ENTRY(PLTEXTEOF, "1 at the end of the file in the slot, else 0", "handle"),
+        PELLAM_ENTRY(PLTEXTCLOSE, "closes the file in the slot", "handle"),
 
         // Declaration scanner.
-        entry<const char*(const char*, const char*, const char*, int16_t)>(
-            "SCANFORMETHODS", "scans a document's method source; returns its new Uses text", "sourcePath",
-            "methodList", "objectName", "includeAll"),
-        entry<const char*()>("GETTYPEMETHOD", "the Type text of the last scan"),
+        PELLAM_ENTRY(SCANFORMETHODS, "scans a document's method source; returns its new Uses text", "sourcePath",
+                     "methodList", "objectName", "includeAll"),
+        PELLAM_ENTRY(GETTYPEMETHOD, "the Type text of the last scan"),
 
         // Library frame: load and unload entries, one-shot options.
-        entry<int16_t(uint16_t, uint16_t, uint16_t, const char*)>(
-            "LIBMAIN", "the load entry: records the instance handle; 1", "instance", "dataSegment", "heapSize",
-            "commandLine"),
-        entry<int16_t(int16_t)>("WEP", "the unload entry: ends the 3D look; 1", "exitCode"),
-        entry<void()>("PLSET3D", "gives the following dialogs the 3D look (loads CTL3DV2 once)"),
-        entry<int16_t(int16_t, int16_t)>("SETDIALOGPOS",
-                                         "places the next dialog x, y pixels from its parent's top-left corner; y",
-                                         "x", "y"),
-        entry<int16_t(int16_t)>("PLSETLISTSORTTYPE", "the next list's sort: 0 none, 1 alphabetical, 2 numeric",
-                                "sortType"),
-        entry<void()>("PLUSEWIDELIST", "the next list dialog uses its wide template"),
+        PELLAM_ENTRY(LIBMAIN, "the load entry: records the instance handle; 1", "instance", "dataSegment",
+                     "heapSize", "commandLine"),
+        PELLAM_ENTRY(WEP, "the unload entry: ends the 3D look; 1", "exitCode"),
+        PELLAM_ENTRY(PLSET3D, "gives the following dialogs the 3D look (loads CTL3DV2 once)"),
+        PELLAM_ENTRY(SETDIALOGPOS, "places the next dialog x, y pixels from its parent's top-left corner; y", "x",
+                     "y"),
+        PELLAM_ENTRY(PLSETLISTSORTTYPE, "the next list's sort: 0 none, 1 alphabetical, 2 numeric", "sortType"),
+        PELLAM_ENTRY(PLUSEWIDELIST, "the next list dialog uses its wide template"),
 
         // Utilities.
-        entry<int16_t(const char*, int16_t*)>("PLLOADLIBRARY", "loads a library: 1, and its handle in module",
-                                              "fileName", "module"),
-        entry<void(int16_t)>("PLFREELIBRARY", "frees a library that PLLOADLIBRARY loaded", "module"),
-        entry<int16_t(int16_t)>("PLDEBUG", "nonzero keeps windows enabled while debugging; the value", "debug"),
-        entry<void(uint16_t)>("PLDISABLEWINDOW", "disables a window (unless debugging)", "window"),
-        entry<int16_t(uint16_t)>("PLENABLEWINDOW", "enables a window; nonzero when it was disabled", "window"),
-        entry<const char*()>("PLPRIVDIR", "the private directory last set"),
-        entry<void(const char*, const char*, const char*, const char*, const char*)>(
-            "PLSETDIRECTORIES", "sets the private, working, third and fourth directories and the configuration file",
-            "privateDir", "workingDir", "third", "fourth", "configFile"),
-        entry<int16_t(const char*, const char*, const char*)>(
-            "PLAPPEND", "appends the line and then the source file to the target file; 1 on success", "target",
-            "source", "line"),
-        entry<int16_t(uint16_t, const char*)>("PLCOPYTOCLIPBOARD", "puts the text on the clipboard", "owner",
-                                              "text"),
+        PELLAM_ENTRY(PLLOADLIBRARY, "loads a library: 1, and its handle in module", "fileName", "module"),
+        PELLAM_ENTRY(PLFREELIBRARY, "frees a library that PLLOADLIBRARY loaded", "module"),
+        PELLAM_ENTRY(PLDEBUG, "nonzero keeps windows enabled while debugging; the value", "debug"),
+        PELLAM_ENTRY(PLDISABLEWINDOW, "disables a window (unless debugging)", "window"),
+        PELLAM_ENTRY(PLENABLEWINDOW, "enables a window; nonzero when it was disabled", "window"),
+        PELLAM_ENTRY(PLPRIVDIR, "the private directory last set"),
+        PELLAM_ENTRY(PLSETDIRECTORIES,
+                     "sets the private, working, third and fourth directories and the configuration file",
+                     "privateDir", "workingDir", "third", "fourth", "configFile"),
+        PELLAM_ENTRY(PLAPPEND, "appends the line and then the source file to the target file; 1 on success",
+                     "target", "source", "line"),
+        PELLAM_ENTRY(PLCOPYTOCLIPBOARD, "puts the text on the clipboard", "owner", "text"),
 
         // Message dialogs.
-        entry<int16_t(uint16_t, const char*, const char*, const char*)>(
-            "SHOWMSGINFO", "shows a message dialog from the named template; 1 for OK, 0 for Cancel", "parent",
-            "caption", "message", "templateName"),
+        PELLAM_ENTRY(SHOWMSGINFO, "shows a message dialog from the named template; 1 for OK, 0 for Cancel",
+                     "parent", "caption", "message", "templateName"),
 
         // List dialogs.
-        entry<const char*(uint16_t, const char*, const char*, const char*, const char*)>(
-            "GETTWOCOLUMNLIST", "a list of one or two columns; the picked item, or empty after Cancel", "parent",
-            "title", "items", "selection", "headings"),
+        PELLAM_ENTRY(GETTWOCOLUMNLIST, "a list of one or two columns; the picked item, or empty after Cancel",
+                     "parent", "title", "items", "selection", "headings"),
         // List-to-list selection.
-        entry<const char*(uint16_t, const char*, const char*, const char*, int16_t*)>(
-            "GETMULTSELECTIONLIST", "moves items between two lists; the chosen list", "parent", "title",
-            "available", "chosen", "cancelled"),
+        PELLAM_ENTRY(GETMULTSELECTIONLIST, "moves items between two lists; the chosen list", "parent", "title",
+                     "available", "chosen", "cancelled"),
         // Check-box dialog.
-        entry<const char*(uint16_t, const char*, const char*)>(
-            "PLGETCHECKBOXES", "check boxes for the items; the states, or \"*\" after Cancel", "parent", "title",
-            "items"),
+        PELLAM_ENTRY(PLGETCHECKBOXES, "check boxes for the items; the states, or \"*\" after Cancel", "parent",
+                     "title", "items"),
         // Input dialogs.
-        entry<const char*(uint16_t, const char*, const char*, int16_t*)>(
-            "GETSTRING", "a line of text; the text", "parent", "caption", "initial", "cancelled"),
-        entry<const char*(uint16_t, const char*, const char*, int16_t*)>(
-            "GETPASSWORD", "a password; the text", "parent", "caption", "initial", "cancelled"),
-        entry<const char*(uint16_t, const char*, const char*, int16_t, int16_t*)>(
-            "GETLINES", "several lines of text; the text", "parent", "caption", "initial", "wrap", "cancelled"),
-        entry<int16_t(uint16_t, const char*, int32_t*, int32_t, int32_t, int16_t)>(
-            "GETINT", "an integer within a range; 1 OK, 0 Cancel", "parent", "caption", "value", "minimum",
-            "maximum", "useInitial"),
-        entry<const char*(uint16_t, const char*, double, double, double, int16_t)>(
-            "GETNUMBER", "a number within a range; its text", "parent", "caption", "initial", "minimum", "maximum",
-            "useInitial"),
-        entry<const char*(uint16_t, const char*, const char*, const char*)>(
-            "GETSTRINGFROMLIST", "a drop-down list; the selection", "parent", "caption", "items", "selection"),
+        PELLAM_ENTRY(GETSTRING, "a line of text; the text", "parent", "caption", "initial", "cancelled"),
+        PELLAM_ENTRY(GETPASSWORD, "a password; the text", "parent", "caption", "initial", "cancelled"),
+        PELLAM_ENTRY(GETLINES, "several lines of text; the text", "parent", "caption", "initial", "wrap",
+                     "cancelled"),
+        PELLAM_ENTRY(GETINT, "an integer within a range; 1 OK, 0 Cancel", "parent", "caption", "value", "minimum",
+                     "maximum", "useInitial"),
+        PELLAM_ENTRY(GETNUMBER, "a number within a range; its text", "parent", "caption", "initial", "minimum",
+                     "maximum", "useInitial"),
+        PELLAM_ENTRY(GETSTRINGFROMLIST, "a drop-down list; the selection", "parent", "caption", "items",
+                     "selection"),
         // Login dialog.
-        entry<const char*(uint16_t, const char*, const char*)>(
-            "PLLOGIN", "user name and password checked against the accepted pairs; the user, or empty", "parent",
-            "caption", "acceptedPairs"),
+        PELLAM_ENTRY(PLLOGIN, "user name and password checked against the accepted pairs; the user, or empty",
+                     "parent", "caption", "acceptedPairs"),
         // Search dialog.
-        entry<const char*(uint16_t, const char*, const char*, const char*, const char*)>(
-            "PLSEARCHFOR", "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList", "options",
-            "initialValue", "preselectField"),
+        PELLAM_ENTRY(PLSEARCHFOR, "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList",
+                     "options", "initialValue", "preselectField"),
 
         // Dialog procedures, exported as the platform requires; a message to no dialog answers 0.
-        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
-            "SHOWABOUTDIALOG", "dialog procedure of the message dialogs", "dialog", "message", "wParam", "lParam"),
-        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
-            "GETTWOCOLUMNLISTDLG", "dialog procedure of the list dialogs", "dialog", "message", "wParam", "lParam"),
-        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
-            "GETMULTSELLIST", "dialog procedure of the list-to-list dialog", "dialog", "message", "wParam", "lParam"),
-        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
-            "GETPROPDIALOG", "dialog procedure of the check-box dialog", "dialog", "message", "wParam", "lParam"),
-        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
-            "GETSTRINGDIALOG", "dialog procedure of the input dialogs", "dialog", "message", "wParam", "lParam"),
-        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
-            "GETSTRINGFROMLISTDIALOG", "dialog procedure of the drop-down list", "dialog", "message", "wParam", "lParam"),
-        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
-            "LOGINDIALOG", "dialog procedure of the login dialog", "dialog", "message", "wParam", "lParam"),
-        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
-            "GETSEARCHINFO", "dialog procedure of the search dialog", "dialog", "message", "wParam", "lParam"),
+        PELLAM_ENTRY(SHOWABOUTDIALOG, "dialog procedure of the message dialogs", "dialog", "message", "wParam",
+                     "lParam"),
+        PELLAM_ENTRY(GETTWOCOLUMNLISTDLG, "dialog procedure of the list dialogs", "dialog", "message", "wParam",
+                     "lParam"),
+        PELLAM_ENTRY(GETMULTSELLIST, "dialog procedure of the list-to-list dialog", "dialog", "message", "wParam",
+                     "lParam"),
+        PELLAM_ENTRY(GETPROPDIALOG, "dialog procedure of the check-box dialog", "dialog", "message", "wParam",
+                     "lParam"),
+        PELLAM_ENTRY(GETSTRINGDIALOG, "dialog procedure of the input dialogs", "dialog", "message", "wParam",
+                     "lParam"),
+        PELLAM_ENTRY(GETSTRINGFROMLISTDIALOG, "dialog procedure of the drop-down list", "dialog", "message",
+                     "wParam", "lParam"),
+        PELLAM_ENTRY(LOGINDIALOG, "dialog procedure of the login dialog", "dialog", "message", "wParam", "lParam"),
+        PELLAM_ENTRY(GETSEARCHINFO, "dialog procedure of the search dialog", "dialog", "message", "wParam",
+                     "lParam"),
     };
     return entries;
 }

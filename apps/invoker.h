@@ -23,11 +23,11 @@ struct ParamTraits<int16_t> {
     static constexpr ParamType type = ParamType::Int16;
     static int16_t get(Value& v) { return std::get<int16_t>(v); }
 };
-// Window and module handles are unsigned 16-bit values; they travel as int16 with the same bits.
+// Window handles, message numbers, wParams and LIBMAIN's values: unsigned 16-bit, 0 to 65535.
 template <>
 struct ParamTraits<uint16_t> {
-    static constexpr ParamType type = ParamType::Int16;
-    static uint16_t get(Value& v) { return static_cast<uint16_t>(std::get<int16_t>(v)); }
+    static constexpr ParamType type = ParamType::UInt16;
+    static uint16_t get(Value& v) { return std::get<uint16_t>(v); }
 };
 // A message's lParam is pointer-wide here; from the command line it takes a 32-bit value.
 template <>

@@ -8,6 +8,7 @@ namespace pellam::host {
 const char* typeName(ParamType type) {
     switch (type) {
     case ParamType::Int16: return "int16";
+    case ParamType::UInt16: return "uint16";
     case ParamType::Int32: return "int32";
     case ParamType::Double: return "double";
     case ParamType::Text: return "text";
@@ -31,6 +32,7 @@ const char* typeName(ResultType type) {
 bool valueFits(const Value& value, ParamType type) {
     switch (type) {
     case ParamType::Int16: return std::holds_alternative<int16_t>(value);
+    case ParamType::UInt16: return std::holds_alternative<uint16_t>(value);
     case ParamType::Int32: return std::holds_alternative<int32_t>(value);
     case ParamType::Double: return std::holds_alternative<double>(value);
     case ParamType::Text:

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "assistant/declaration_scanner.h"
+#include "include/pellam.h"
 #include "strings/export.h"
 
 namespace {

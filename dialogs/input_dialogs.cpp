@@ -17,6 +17,7 @@
 #include "frame/message_dialogs.h"
 #include "frame/module_state.h"
 #include "frame/text_argument.h"
+#include "include/pellam.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "strings/export.h"

@@ -1,7 +1,5 @@
 // The list dialogs: GETTWOCOLUMNLIST chooses one of twelve templates from the headings and the
 // one-shot options, runs it modally with GETTWOCOLUMNLISTDLG and returns the chosen item.
-#include "dialogs/list_dialogs.h"
-
 #include <string>
 #include <utility>
 
@@ -9,8 +7,10 @@
 #include "frame/text_argument.h"
 #include "frame/list_filling.h"
 #include "frame/module_state.h"
+#include "include/pellam.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
+#include "strings/export.h"
 #include "strings/str.h"
 #include "strings/str_tokenizer.h"
 

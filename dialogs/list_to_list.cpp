@@ -14,11 +14,10 @@
 #include "frame/list_filling.h"
 #include "frame/list_text.h"
 #include "frame/module_state.h"
+#include "include/pellam.h"
 #include "platform/win_user.h"
 #include "strings/export.h"
 #include "strings/str.h"
-
-extern "C" PELLAM_EXPORT BOOL GETMULTSELLIST(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace {
 

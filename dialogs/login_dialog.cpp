@@ -14,6 +14,7 @@
 #include "frame/dialog_services.h"
 #include "frame/list_text.h"
 #include "frame/message_dialogs.h"
+#include "include/pellam.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "strings/export.h"

@@ -7,12 +7,11 @@
 #include "frame/text_argument.h"
 #include "frame/list_text.h"
 #include "frame/module_state.h"
+#include "include/pellam.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "strings/export.h"
 #include "strings/str.h"
-
-PELLAM_EXPORT BOOL GETSEARCHINFO(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace {
 

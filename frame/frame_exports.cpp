@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "frame/module_state.h"
+#include "include/pellam.h"
 #include "strings/export.h"
 
 PELLAM_EXPORT int16_t LIBMAIN(uint16_t instance, uint16_t dataSegment, uint16_t heapSize, const char* commandLine)

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "frame/message_dialogs.h"
+#include "include/pellam.h"
 #include "strings/export.h"
 
 PELLAM_EXPORT int16_t SHOWMSGINFO(HWND parent, const char* caption, const char* message, const char* templateName)

@@ -6,6 +6,7 @@
 
 #include "frame/append_file.h"
 #include "frame/utility_state.h"
+#include "include/pellam.h"
 #include "platform/user/clipboard.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/module_loader.h"

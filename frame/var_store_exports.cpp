@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "frame/var_store.h"
+#include "include/pellam.h"
 #include "strings/export.h"
 
 PELLAM_EXPORT void PLSETSTRINGVAR(const char* name, const char* value) { pellam::setString(name, value); }

@@ -8,20 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "strings/export.h"
-
-PELLAM_EXPORT void PLSTRINGSETREGX();
-PELLAM_EXPORT void PLSTRINGSETCASESENSITIVE(int16_t flag);
-PELLAM_EXPORT int16_t PLSTRINGGETCOUNT();
-PELLAM_EXPORT int16_t PLSTRINGCOUNT(const char* text, const char* search);
-PELLAM_EXPORT const char* PLSTRINGREPLACEALL(const char* text, const char* search, const char* replacement);
-PELLAM_EXPORT const char* PLSTRINGREPLACE(const char* text, const char* search, int16_t position,
-                                          const char* replacement);
-PELLAM_EXPORT const char* PLSTRINGINSERT(const char* text, const char* insertion, int16_t position);
-PELLAM_EXPORT const char* PLSTRINGREMOVE(const char* text, int16_t position, int16_t count);
-PELLAM_EXPORT const char* PLSTRINGSEARCH(const char* text, const char* search, int16_t* position);
-PELLAM_EXPORT const char* PLSTRINGSEARCHR(const char* text, const char* search, int16_t* position);
-PELLAM_EXPORT const char* PLSTRINGSTRIP(const char* text, const char* set, int16_t mode);
+#include "include/pellam.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // work string, with the one-shot pattern flag, the case setting and the compiled-pattern cache.
 #include <cstdint>
 
+#include "include/pellam.h"
 #include "strings/export.h"
 #include "strings/pattern.h"
 #include "strings/str.h"

@@ -7,7 +7,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 rules='
 include:
-strings:
+strings: include
 platform:
 platform/kernel: platform
 platform/gdi: platform platform/kernel

@@ -1,6 +1,7 @@
 // The line reader exports: ten reader slots addressed by handles 0 to 9, and the shared line result.
 #include <cstdint>
 
+#include "include/pellam.h"
 #include "strings/export.h"
 #include "strings/str.h"
 #include "text/text_reader.h"

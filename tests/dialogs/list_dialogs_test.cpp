@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dialogs/list_dialogs.h"
 #include "frame/module_state.h"
+#include "include/pellam.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/headless/script_api.h"
 #include "platform/win_messages.h"

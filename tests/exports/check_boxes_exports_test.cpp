@@ -37,9 +37,9 @@ protected:
         return result;
     }
 
-    const char* (*getCheckBoxes)(HWND, const char*, const char*) = nullptr;
-    void (*useWideList)() = nullptr;
-    int16_t (*setDialogPos)(int16_t, int16_t) = nullptr;
+    decltype(&::PLGETCHECKBOXES) getCheckBoxes = nullptr;
+    decltype(&::PLUSEWIDELIST) useWideList = nullptr;
+    decltype(&::SETDIALOGPOS) setDialogPos = nullptr;
 };
 
 // A hook handle given out now (installed and removed at once). Handles are given out in rising

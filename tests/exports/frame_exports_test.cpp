@@ -43,12 +43,12 @@ protected:
 
     ModuleCounts ctl3dCounts() const { return moduleCounts("CTL3DV2"); }
 
-    int16_t (*libMain)(uint16_t, uint16_t, uint16_t, const char*) = nullptr;
-    int16_t (*wep)(int16_t) = nullptr;
-    void (*set3D)() = nullptr;
-    int16_t (*setDialogPos)(int16_t, int16_t) = nullptr;
-    int16_t (*setListSortType)(int16_t) = nullptr;
-    void (*useWideList)() = nullptr;
+    decltype(&::LIBMAIN) libMain = nullptr;
+    decltype(&::WEP) wep = nullptr;
+    decltype(&::PLSET3D) set3D = nullptr;
+    decltype(&::SETDIALOGPOS) setDialogPos = nullptr;
+    decltype(&::PLSETLISTSORTTYPE) setListSortType = nullptr;
+    decltype(&::PLUSEWIDELIST) useWideList = nullptr;
 
     HINSTANCE (*loadLibrary)(LPCSTR) = nullptr;
     void (*freeLibrary)(HINSTANCE) = nullptr;
@@ -154,7 +154,7 @@ TEST_F(FrameExportsTest, LoadedThroughThePlatformUnloadEndsThe3DLook)
     ScopedSetting path("PELLAM_LIBPATH", libraryPath.substr(0, libraryPath.rfind('/')).c_str());
     const HINSTANCE pellam = loadLibrary("PELLAM.DLL");
     ASSERT_GT(pellam, 32);
-    auto set3DByName = reinterpret_cast<void (*)()>(getProcAddress(pellam, "PLSET3D"));
+    auto set3DByName = reinterpret_cast<decltype(&::PLSET3D)>(getProcAddress(pellam, "PLSET3D"));
     ASSERT_NE(set3DByName, nullptr);
     set3DByName();
     EXPECT_TRUE(ctl3dAutoSubclass(pellam));  // registered with the library's own instance

@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "include/pellam.h"
+
 class FreshLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override { load(); }
@@ -30,7 +32,8 @@ protected:
         load();
     }
 
-    // Binds the exports a fixture uses, with bind().
+    // Binds the exports a fixture uses, with bind(), each to a member of the header's type:
+    // decltype(&::PLSTRINGCOUNT) count = nullptr; ... bind(count, "PLSTRINGCOUNT");
     virtual void bindExports() = 0;
 
     template <typename F>

@@ -72,16 +72,16 @@ protected:
         return text;
     }
 
-    const char* (*getString)(HWND, const char*, const char*, int16_t*) = nullptr;
-    const char* (*getPassword)(HWND, const char*, const char*, int16_t*) = nullptr;
-    const char* (*getLines)(HWND, const char*, const char*, int16_t, int16_t*) = nullptr;
-    int16_t (*getInt)(HWND, const char*, int32_t*, int32_t, int32_t, int16_t) = nullptr;
-    const char* (*getNumber)(HWND, const char*, double, double, double, int16_t) = nullptr;
-    const char* (*getStringFromList)(HWND, const char*, const char*, const char*) = nullptr;
-    BOOL (*getStringDialog)(HWND, UINT, WPARAM, LPARAM) = nullptr;
-    BOOL (*getStringFromListDialog)(HWND, UINT, WPARAM, LPARAM) = nullptr;
-    int16_t (*setListSortType)(int16_t) = nullptr;
-    void (*useWideList)() = nullptr;
+    decltype(&::GETSTRING) getString = nullptr;
+    decltype(&::GETPASSWORD) getPassword = nullptr;
+    decltype(&::GETLINES) getLines = nullptr;
+    decltype(&::GETINT) getInt = nullptr;
+    decltype(&::GETNUMBER) getNumber = nullptr;
+    decltype(&::GETSTRINGFROMLIST) getStringFromList = nullptr;
+    decltype(&::GETSTRINGDIALOG) getStringDialog = nullptr;
+    decltype(&::GETSTRINGFROMLISTDIALOG) getStringFromListDialog = nullptr;
+    decltype(&::PLSETLISTSORTTYPE) setListSortType = nullptr;
+    decltype(&::PLUSEWIDELIST) useWideList = nullptr;
 };
 
 TEST_F(InputDialogsExportsTest, GetStringOkAndCancel)

@@ -87,10 +87,10 @@ protected:
         return result ? result : "<null>";
     }
 
-    const char* (*getTwoColumnList)(HWND, const char*, const char*, const char*, const char*) = nullptr;
-    BOOL (*getTwoColumnListDlg)(HWND, UINT, WPARAM, LPARAM) = nullptr;
-    int16_t (*setListSortType)(int16_t) = nullptr;
-    void (*useWideList)() = nullptr;
+    decltype(&::GETTWOCOLUMNLIST) getTwoColumnList = nullptr;
+    decltype(&::GETTWOCOLUMNLISTDLG) getTwoColumnListDlg = nullptr;
+    decltype(&::PLSETLISTSORTTYPE) setListSortType = nullptr;
+    decltype(&::PLUSEWIDELIST) useWideList = nullptr;
 
 private:
     HHOOK hook_ = 0;

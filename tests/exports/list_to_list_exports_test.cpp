@@ -42,10 +42,10 @@ protected:
         return result;
     }
 
-    const char* (*getMultSelectionList)(HWND, const char*, const char*, const char*, int16_t*) = nullptr;
-    BOOL (*getMultSelList)(HWND, UINT, WPARAM, LPARAM) = nullptr;
-    int16_t (*setSortType)(int16_t) = nullptr;
-    void (*useWideList)() = nullptr;
+    decltype(&::GETMULTSELECTIONLIST) getMultSelectionList = nullptr;
+    decltype(&::GETMULTSELLIST) getMultSelList = nullptr;
+    decltype(&::PLSETLISTSORTTYPE) setSortType = nullptr;
+    decltype(&::PLUSEWIDELIST) useWideList = nullptr;
 };
 
 TEST_F(ListToListExportsTest, ChosenItemsStartOnTheRightAndLeaveTheLeft)

@@ -39,8 +39,8 @@ protected:
         return user ? user : "(null)";
     }
 
-    const char* (*plLogin)(HWND, const char*, const char*) = nullptr;
-    BOOL (*loginDialog)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+    decltype(&::PLLOGIN) plLogin = nullptr;
+    decltype(&::LOGINDIALOG) loginDialog = nullptr;
 };
 
 // Script lines: the first try with user and password typed in the empty boxes.

@@ -39,9 +39,9 @@ protected:
         return outcome;
     }
 
-    int16_t (*showMsgInfo)(HWND, const char*, const char*, const char*) = nullptr;
-    BOOL (*showAboutDialog)(HWND, UINT, WPARAM, LPARAM) = nullptr;
-    int16_t (*setDialogPos)(int16_t, int16_t) = nullptr;
+    decltype(&::SHOWMSGINFO) showMsgInfo = nullptr;
+    decltype(&::SHOWABOUTDIALOG) showAboutDialog = nullptr;
+    decltype(&::SETDIALOGPOS) setDialogPos = nullptr;
 };
 
 // The dialog's screen rectangle from the first line of a dump:

@@ -37,8 +37,8 @@ protected:
         return path;
     }
 
-    const char* (*scan)(const char*, const char*, const char*, int16_t) = nullptr;
-    const char* (*getType)() = nullptr;
+    decltype(&::SCANFORMETHODS) scan = nullptr;
+    decltype(&::GETTYPEMETHOD) getType = nullptr;
 
 private:
     std::filesystem::path dir_;

@@ -46,11 +46,11 @@ protected:
         return text;
     }
 
-    const char* (*searchFor)(HWND, const char*, const char*, const char*, const char*) = nullptr;
-    BOOL (*getSearchInfo)(HWND, UINT, WPARAM, LPARAM) = nullptr;
-    int16_t (*setListSortType)(int16_t) = nullptr;
-    int16_t (*setDialogPos)(int16_t, int16_t) = nullptr;
-    int16_t (*showMsgInfo)(HWND, const char*, const char*, const char*) = nullptr;
+    decltype(&::PLSEARCHFOR) searchFor = nullptr;
+    decltype(&::GETSEARCHINFO) getSearchInfo = nullptr;
+    decltype(&::PLSETLISTSORTTYPE) setListSortType = nullptr;
+    decltype(&::SETDIALOGPOS) setDialogPos = nullptr;
+    decltype(&::SHOWMSGINFO) showMsgInfo = nullptr;
 };
 
 TEST_F(SearchDialogExportsTest, OptionsPreselectionAndTheUsersChoices)

@@ -25,16 +25,16 @@ protected:
     // Probes and consumes the pattern flag: a literal "." counts once in "a.c", a pattern "." three times.
     bool patternFlagIsSet() { return count("a.c", ".") == 3; }
 
-    void (*setRegx)() = nullptr;
-    void (*setCaseSensitive)(int16_t) = nullptr;
-    int16_t (*getCount)() = nullptr;
-    int16_t (*count)(const char*, const char*) = nullptr;
-    const char* (*replaceAll)(const char*, const char*, const char*) = nullptr;
-    const char* (*replace)(const char*, const char*, int16_t, const char*) = nullptr;
-    const char* (*insert)(const char*, const char*, int16_t) = nullptr;
-    const char* (*remove)(const char*, int16_t, int16_t) = nullptr;
-    const char* (*search)(const char*, const char*, int16_t*) = nullptr;
-    const char* (*searchR)(const char*, const char*, int16_t*) = nullptr;
-    const char* (*strip)(const char*, const char*, int16_t) = nullptr;
+    decltype(&::PLSTRINGSETREGX) setRegx = nullptr;
+    decltype(&::PLSTRINGSETCASESENSITIVE) setCaseSensitive = nullptr;
+    decltype(&::PLSTRINGGETCOUNT) getCount = nullptr;
+    decltype(&::PLSTRINGCOUNT) count = nullptr;
+    decltype(&::PLSTRINGREPLACEALL) replaceAll = nullptr;
+    decltype(&::PLSTRINGREPLACE) replace = nullptr;
+    decltype(&::PLSTRINGINSERT) insert = nullptr;
+    decltype(&::PLSTRINGREMOVE) remove = nullptr;
+    decltype(&::PLSTRINGSEARCH) search = nullptr;
+    decltype(&::PLSTRINGSEARCHR) searchR = nullptr;
+    decltype(&::PLSTRINGSTRIP) strip = nullptr;
 
 };

@@ -125,7 +125,7 @@ TEST_F(StringSearchExports, CaseInsensitiveLiteralAndPatternSearch) {
 
 // An empty or null search text returns at once: position, work string and pattern flag stay.
 TEST_F(StringSearchExports, EmptyOrNullSearchTextReturnsAtOnce) {
-    using Search = const char* (*)(const char*, const char*, int16_t*);
+    using Search = decltype(&::PLSTRINGSEARCH);
     for (Search f : {search, searchR}) {
         for (const char* empty : {"", static_cast<const char*>(nullptr)}) {
             SCOPED_TRACE(empty ? "empty search" : "null search");
@@ -150,7 +150,7 @@ TEST_F(StringSearchExports, NullTextIsEmpty) {
 // A null position pointer finds nothing, like a position out of range; the call still consumes
 // the pattern flag.
 TEST_F(StringSearchExports, NullPositionPointerFindsNothing) {
-    using Search = const char* (*)(const char*, const char*, int16_t*);
+    using Search = decltype(&::PLSTRINGSEARCH);
     for (Search f : {search, searchR}) {
         EXPECT_STREQ(f("abc", "b", nullptr), "");
         setRegx();

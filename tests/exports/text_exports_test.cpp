@@ -56,10 +56,10 @@ protected:
         return n;
     }
 
-    int16_t (*open)(const char*) = nullptr;
-    const char* (*readLine)(int16_t) = nullptr;
-    int16_t (*eof)(int16_t) = nullptr;
-    void (*close)(int16_t) = nullptr;
+    decltype(&::PLTEXTOPEN) open = nullptr;
+    decltype(&::PLTEXTREADLINE) readLine = nullptr;
+    decltype(&::PLTEXTEOF) eof = nullptr;
+    decltype(&::PLTEXTCLOSE) close = nullptr;
 
 private:
     std::string dir_;

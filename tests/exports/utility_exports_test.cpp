@@ -27,15 +27,6 @@ namespace {
 
 class UtilityExportsTest : public FreshLibraryTest {
 protected:
-    using LoadLibraryFn = int16_t (*)(const char*, int16_t*);
-    using FreeLibraryFn = void (*)(int16_t);
-    using DebugFn = int16_t (*)(int16_t);
-    using DisableWindowFn = void (*)(HWND);
-    using EnableWindowFn = int16_t (*)(HWND);
-    using PrivDirFn = const char* (*)();
-    using SetDirectoriesFn = void (*)(const char*, const char*, const char*, const char*, const char*);
-    using AppendFn = int16_t (*)(const char*, const char*, const char*);
-    using CopyToClipboardFn = int16_t (*)(HWND, const char*);
 
     void bindExports() override
     {
@@ -95,15 +86,15 @@ protected:
     }
 
 
-    LoadLibraryFn plLoadLibrary = nullptr;
-    FreeLibraryFn plFreeLibrary = nullptr;
-    DebugFn plDebug = nullptr;
-    DisableWindowFn plDisableWindow = nullptr;
-    EnableWindowFn plEnableWindow = nullptr;
-    PrivDirFn plPrivDir = nullptr;
-    SetDirectoriesFn plSetDirectories = nullptr;
-    AppendFn plAppend = nullptr;
-    CopyToClipboardFn plCopyToClipboard = nullptr;
+    decltype(&::PLLOADLIBRARY) plLoadLibrary = nullptr;
+    decltype(&::PLFREELIBRARY) plFreeLibrary = nullptr;
+    decltype(&::PLDEBUG) plDebug = nullptr;
+    decltype(&::PLDISABLEWINDOW) plDisableWindow = nullptr;
+    decltype(&::PLENABLEWINDOW) plEnableWindow = nullptr;
+    decltype(&::PLPRIVDIR) plPrivDir = nullptr;
+    decltype(&::PLSETDIRECTORIES) plSetDirectories = nullptr;
+    decltype(&::PLAPPEND) plAppend = nullptr;
+    decltype(&::PLCOPYTOCLIPBOARD) plCopyToClipboard = nullptr;
 
     std::string root_;
 

@@ -18,12 +18,12 @@ protected:
         bind(getLong, "PLGETLONGVAR");
     }
 
-    void (*setString)(const char*, const char*) = nullptr;
-    void (*setInt)(const char*, int16_t) = nullptr;
-    void (*setLong)(const char*, int32_t) = nullptr;
-    const char* (*getString)(const char*) = nullptr;
-    int16_t (*getInt)(const char*) = nullptr;
-    int32_t (*getLong)(const char*) = nullptr;
+    decltype(&::PLSETSTRINGVAR) setString = nullptr;
+    decltype(&::PLSETINTVAR) setInt = nullptr;
+    decltype(&::PLSETLONGVAR) setLong = nullptr;
+    decltype(&::PLGETSTRINGVAR) getString = nullptr;
+    decltype(&::PLGETINTVAR) getInt = nullptr;
+    decltype(&::PLGETLONGVAR) getLong = nullptr;
 
 };
 
