@@ -175,10 +175,9 @@ PELLAM_EXPORT const char* PLGETCHECKBOXES(HWND parent, const char* title, const 
     const char* templateName = module.wideList ? "CHECKBOXESWIDE" : "CHECKBOXES";
 
     s.keyHook = SetWindowsHookEx(WH_MSGFILTER, keyHook, module.instance, 0);
-    // Only OK clears the flag: a dialog that could not be made, or that ended some other way,
-    // gives "*" rather than the states of an earlier call as if they were this list's.
-    s.cancelled = 1;
-    pellam::RunModal(templateName, parent, GETPROPDIALOG);
+    // Only OK counts: a dialog that could not be made, or that ended some other way, gives "*"
+    // rather than the states of an earlier call as if they were this list's.
+    s.cancelled = pellam::RunConfirmed(templateName, parent, GETPROPDIALOG) ? 0 : 1;
     if (s.keyHook != 0) UnhookWindowsHookEx(s.keyHook);
     s.keyHook = 0;
     s.dialog = 0;
@@ -215,7 +214,7 @@ PELLAM_EXPORT BOOL GETPROPDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARA
             buildResult(*s.list, s.result);
             s.cancelled = 0;
             pellam::WaitCursorOff();
-            EndDialog(dialog, 1);
+            pellam::ConfirmDialog(dialog);
             return 1;
         case IDCANCEL:
             EndDialog(dialog, 0);

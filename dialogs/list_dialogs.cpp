@@ -36,7 +36,6 @@ struct ListCall {
     std::string items;
     Str selection;  // the item to preselect on entry, the result on return
     bool singleColumn = true;
-    bool shown = false;  // the dialog was created (its template exists)
 };
 
 ListCall& call()
@@ -68,7 +67,6 @@ void initDialog(HWND dialog)
 {
     const pellam::ModuleState& options = moduleState();
     ListCall& state = call();
-    state.shown = true;
     pellam::OpenDialogPlacedFirst(dialog, [&] {
         int tabStop = kTabStop;
         if (options.wideList != 0 && !state.singleColumn && options.sortType != 2) tabStop = kWideTabStop;
@@ -95,14 +93,14 @@ void acceptSelection(HWND dialog)
     ListCall& state = call();
     if (options.viewOnly != 0) {
         // The field viewer returns the text its caller passed.
-        EndDialog(dialog, 1);
+        pellam::ConfirmDialog(dialog);
         return;
     }
     pellam::ListSelection chosen = pellam::ReadListSelection(dialog, kListBox);
     if (chosen.index < 0) return;  // nothing picked: the dialog stays open
     if (options.sortType == 2 && state.singleColumn) state.selection = pellam::CleanNumber(chosen.text.text());
     else state.selection = chosen.text;
-    EndDialog(dialog, 1);
+    pellam::ConfirmDialog(dialog);
 }
 
 }  // namespace
@@ -123,11 +121,9 @@ PELLAM_EXPORT const char* GETTWOCOLUMNLIST(HWND parent, const char* title, const
     state.headings = newHeadings;
     state.singleColumn = state.headings.find("\t") < 0;
 
-    state.shown = false;
-    const int outcome = pellam::RunModal(chooseTemplate(state.singleColumn), parent, GETTWOCOLUMNLISTDLG);
-    // A dialog that was shown and ended other than through OK or Cancel (closed by the system)
-    // picked nothing; a template that is missing showed nothing and leaves the caller's text.
-    if (state.shown && outcome != 1) state.selection = "";
+    // Only OK keeps a selection: Cancel, a dialog that could not be shown and one that the
+    // platform ended all give the empty text.
+    if (!pellam::RunConfirmed(chooseTemplate(state.singleColumn), parent, GETTWOCOLUMNLISTDLG)) state.selection = "";
     pellam::resetListOptions();
     return state.selection.text();
 }

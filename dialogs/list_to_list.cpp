@@ -342,7 +342,7 @@ extern "C" PELLAM_EXPORT BOOL GETMULTSELLIST(HWND dialog, UINT message, WPARAM w
     case IDOK:
         state().chosen = chosenEntries(dialog);
         state().cancelled = 0;
-        EndDialog(dialog, 1);
+        pellam::ConfirmDialog(dialog);
         return 1;
     case IDCANCEL:
         state().chosen = Str("");
@@ -365,9 +365,8 @@ extern "C" PELLAM_EXPORT const char* GETMULTSELECTIONLIST(HWND parent, const cha
     const bool sorted = module.sortType == 1;
     const char* templateName = module.wideList != 0 ? (sorted ? "GETMULTFROMLISTWIDE" : "GETMULTFROMLISTWIDENOSORT")
                                                     : (sorted ? "GETMULTFROMLIST" : "GETMULTFROMLIST_NOSORT");
-    const int result = pellam::RunModal(templateName, parent, GETMULTSELLIST);
-    if (result == -1) {
-        // The dialog could not be created: nothing was chosen, as after Cancel.
+    if (!pellam::RunConfirmed(templateName, parent, GETMULTSELLIST)) {
+        // Cancel, or a dialog that could not be shown or that the platform ended: nothing chosen.
         s.chosen = Str("");
         s.cancelled = 1;
     }

@@ -102,9 +102,8 @@ PELLAM_EXPORT const char* PLSEARCHFOR(HWND parent, const char* fieldList, const 
 
     // Only an OK in this very dialog gives choices back: when no dialog could be made, or it was
     // ended other than by its buttons, the result is empty rather than the previous outcome.
-    s.cancelled = 1;
     const char* templateName = pellam::moduleState().sortType != 0 ? "SEARCHSORT" : "SEARCH";
-    pellam::RunModal(templateName, parent, GETSEARCHINFO);
+    s.cancelled = pellam::RunConfirmed(templateName, parent, GETSEARCHINFO) ? 0 : 1;
 
     s.searchResult = "";
     if (s.cancelled == 0) {
@@ -125,7 +124,7 @@ PELLAM_EXPORT BOOL GETSEARCHINFO(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
         if (wParam == IDOK) {
             acceptChoices(dialog);
-            EndDialog(dialog, 1);
+            pellam::ConfirmDialog(dialog);
             return 1;
         }
         if (wParam == IDCANCEL) {

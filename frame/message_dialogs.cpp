@@ -36,7 +36,7 @@ int16_t ShowMessage(HWND parent, const char* caption, const char* message, const
 {
     messageBuffer() = orEmpty(message);
     captionBuffer() = orEmpty(caption);
-    RunModal(orEmpty(templateName), parent, MessageDialogProc);
+    cancelled = RunConfirmed(orEmpty(templateName), parent, MessageDialogProc) ? 0 : 1;
     return cancelled == 0 ? 1 : 0;
 }
 
@@ -54,7 +54,7 @@ BOOL MessageDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         return 1;
     case WM_COMMAND:
         if (wParam == IDOK) {
-            EndDialog(dialog, 1);
+            ConfirmDialog(dialog);
             cancelled = 0;
             return 1;
         }

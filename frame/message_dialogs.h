@@ -9,8 +9,8 @@
 namespace pellam {
 
 // Shows the template's dialog with the caption and message (a null text counts as empty).
-// 1 when it ended with OK, 0 with Cancel; a template that does not exist shows nothing and
-// gives the outcome of the last message dialog that appeared (1 before any).
+// 1 when it ended with OK, 0 with Cancel, and 0 as well when nothing could be shown (a template
+// that does not exist, a parent that is no window) or the platform ended the dialog.
 int16_t ShowMessage(HWND parent, const char* caption, const char* message, const char* templateName);
 
 // ShowMessage with the template "MSGATTENTION".

@@ -52,8 +52,8 @@ TEST(WindowHandleArguments, ReachTheExportUnchanged)
     }
 }
 
-// No window 40000 exists in a fresh process, so the message dialog shows nothing and gives the
-// result of the last message dialog that did appear: 1 before any has.
+// No window 40000 exists in a fresh process, so the message dialog is refused and shows nothing:
+// its outcome is Cancel, 0.
 TEST(WindowHandleArguments, CallTakesHandlesUpTo65535)
 {
     const std::vector<std::string> calls[] = {
@@ -62,7 +62,7 @@ TEST(WindowHandleArguments, CallTakesHandlesUpTo65535)
         {"call", "PLENABLEWINDOW", "32768"},
         {"call", "GETTWOCOLUMNLISTDLG", "65535", "65535", "65535", "0"},
     };
-    const char* outs[] = {"1\n", "1\n", "0\n", "0\n"};
+    const char* outs[] = {"0\n", "0\n", "0\n", "0\n"};
     for (size_t i = 0; i < std::size(calls); ++i) {
         SCOPED_TRACE(::testing::PrintToString(calls[i]));
         ProgramRun run = runPellam(calls[i]);
@@ -107,7 +107,7 @@ TEST(WindowHandleArguments, BatchTakesHandlesUpTo65535)
     ProgramRun run = runPellam({"batch"}, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
-              R"j({"result": 1, "out": []}
+              R"j({"result": 0, "out": []}
 {"error": "argument 1 (parent, uint16) of SHOWMSGINFO: 65536 is out of the unsigned 16-bit range 0..65535"}
 {"error": "argument 1 (parent, uint16) of SHOWMSGINFO: -1 is out of the unsigned 16-bit range 0..65535"}
 {"error": "argument 1 (parent, uint16) of SHOWMSGINFO: expected an integer, got a text"}

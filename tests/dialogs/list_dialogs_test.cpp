@@ -98,7 +98,7 @@ TEST_F(ListDialogsTest, FieldViewerReturnsTheCallersText)
     }
 }
 
-TEST_F(ListDialogsTest, MissingTemplateShowsNothingAndReturnsTheCallersText)
+TEST_F(ListDialogsTest, MissingTemplateShowsNothingAndReturnsNothing)
 {
     struct Case {
         int16_t sortType;
@@ -110,7 +110,7 @@ TEST_F(ListDialogsTest, MissingTemplateShowsNothingAndReturnsTheCallersText)
         SCOPED_TRACE(std::to_string(c.sortType) + " " + c.headings);
         pellam::moduleState().sortType = c.sortType;
         pellam::moduleState().wideList = c.wide;
-        EXPECT_EQ(show("", "a\nb", "b", c.headings), "b");
+        EXPECT_EQ(show("", "a\nb", "b", c.headings), "");
         expectOptionsReset();
     }
 }

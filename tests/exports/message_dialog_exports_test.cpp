@@ -91,15 +91,15 @@ TEST_F(MessageDialogExportsTest, OutcomeOfOkAndCancel)
     }
 }
 
-TEST_F(MessageDialogExportsTest, MissingTemplateShowsNothingAndGivesThePreviousOutcome)
+// A dialog that cannot be shown is never an OK: not before any dialog, not after an OK.
+TEST_F(MessageDialogExportsTest, MissingTemplateShowsNothingAndGivesCancel)
 {
-    // Before any dialog has appeared: OK.
-    EXPECT_EQ(show("", 0, "Title", "Text", "NOSUCHTEMPLATE"), 1);
+    EXPECT_EQ(show("", 0, "Title", "Text", "NOSUCHTEMPLATE"), 0);
     EXPECT_EQ(show("key Escape\n", 0, "Title", "Text", "MSGOKCANCEL"), 0);
     EXPECT_EQ(show("", 0, "Title", "Text", "NOSUCHTEMPLATE"), 0);
     EXPECT_EQ(show("", 0, "Title", "Text", ""), 0);
     EXPECT_EQ(show("click 1\n", 0, "Title", "Text", "MSGINFO"), 1);
-    EXPECT_EQ(show("", 0, "Title", "Text", "NOSUCHTEMPLATE"), 1);
+    EXPECT_EQ(show("", 0, "Title", "Text", "NOSUCHTEMPLATE"), 0);
 }
 
 TEST_F(MessageDialogExportsTest, CaptionReplacesTheDefaultAndMessageGoesToControl101)

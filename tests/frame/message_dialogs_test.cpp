@@ -60,10 +60,11 @@ TEST_F(MessageDialogsTest, NullTextsCountAsEmpty)
                                            [&] { result = pellam::ShowMessage(0, nullptr, nullptr, "MSGATTENTION"); });
     EXPECT_FALSE(run.failed) << (run.messages.empty() ? "" : run.messages.front());
     EXPECT_EQ(result, 1);
-    // A null template name names no template: nothing is shown, the last outcome stays.
+    // A null template name names no template: nothing is shown, and that is no OK.
     auto none = pellam::platform::runScript("", [&] { result = pellam::ShowMessage(0, "a", "b", nullptr); });
     EXPECT_FALSE(none.failed);
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(pellam::messageCancelled(), 1);
 }
 
 TEST_F(MessageDialogsTest, CommandsOtherThanOkAndCancelLeaveTheOutcome)
