@@ -135,9 +135,12 @@ void runTextDialog(HWND parent, const char* caption, const char* initial, int16_
     s.caption = orEmpty(caption);
     s.initial = orEmpty(initial);
     s.mode = mode;
-    s.cancelled = 1;
-    s.result = "";
-    RunModal(templateName, parent, GETSTRINGDIALOG);
+    // Only OK gives a result: Cancel, a dialog that could not be shown and one that the platform
+    // ended leave nothing, whatever was typed or checked before.
+    if (!RunConfirmed(templateName, parent, GETSTRINGDIALOG)) {
+        s.cancelled = 1;
+        s.result = "";
+    }
     s.dialog = 0;
 }
 
@@ -244,7 +247,7 @@ PELLAM_EXPORT BOOL GETSTRINGDIALOG(HWND dialog, UINT message, WPARAM wParam, LPA
                 s.result = lines.data();
             }
             s.cancelled = 0;
-            EndDialog(dialog, 1);
+            ConfirmDialog(dialog);
             return 1;
         }
         if (wParam == IDCANCEL) {
@@ -329,7 +332,7 @@ PELLAM_EXPORT BOOL GETSTRINGFROMLISTDIALOG(HWND dialog, UINT message, WPARAM wPa
     case WM_COMMAND:
         if (wParam == IDOK) {
             s.listSelection = ReadItemText(dialog, kListControl);
-            EndDialog(dialog, 1);
+            ConfirmDialog(dialog);
             return 1;
         }
         if (wParam == IDCANCEL) {
@@ -356,7 +359,7 @@ PELLAM_EXPORT const char* GETSTRINGFROMLIST(HWND parent, const char* caption, co
     if (chosen.sortType == 1) templateName = chosen.wideList ? "DROPDOWN_LISTWIDE" : "DROPDOWN_LIST";
     else if (chosen.sortType == 0) templateName = chosen.wideList ? "DROPDOWN_LISTWIDENOSORT" : "DROPDOWN_LISTNOSORT";
     // A dialog that could not be shown leaves the empty text, not the preselection.
-    if (RunModal(templateName, parent, GETSTRINGFROMLISTDIALOG) == -1) s.listSelection = "";
+    if (!RunConfirmed(templateName, parent, GETSTRINGFROMLISTDIALOG)) s.listSelection = "";
     ModuleState& options = moduleState();
     options.sortType = 1;
     options.wideList = 0;

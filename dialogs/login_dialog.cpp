@@ -106,7 +106,7 @@ void checkLogin(HWND dialog)
     explicit_bzero(password, sizeof password);
 
     if (accepted) {
-        EndDialog(dialog, 1);
+        ConfirmDialog(dialog);
         return;
     }
     ++state.failedTries;
@@ -164,9 +164,10 @@ PELLAM_EXPORT const char* PLLOGIN(HWND parent, const char* caption, const char* 
     state.acceptedPairs.assign(acceptedPairs != nullptr ? acceptedPairs : "");
     state.caption = caption != nullptr ? caption : "";
     state.failedTries = 0;
-    const int shown = RunModal("LOGIN", parent, LOGINDIALOG);
+    const bool loggedIn = RunConfirmed("LOGIN", parent, LOGINDIALOG);
     wipe(state.acceptedPairs);
-    // Without a dialog nobody logged in: not the user of an earlier call either.
-    if (shown == -1) state.userName = "";
+    // Only an accepted pair logs in: without a dialog, after Cancel or the tries running out, or
+    // when the platform ended the dialog, nobody did (not the user of an earlier call either).
+    if (!loggedIn) state.userName = "";
     return state.userName.text();
 }
