@@ -141,6 +141,9 @@ TEST(BatchCommand, OversizedLinesAreRefusedAndTheBatchGoesOn) {
 
 // A line of N bytes peaks under 4 N + 16 MB.
 TEST(BatchCommand, MemoryStaysWithinASmallMultipleOfTheLine) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine make the figure meaningless";
+#endif
     const std::size_t text = 45u << 20;
     const std::string input = "[\"PLSTRINGCOUNT\", \"" + std::string(text, 'a') + "\", \"a\"]\n";
     ProgramRun run = runPellam({"batch"}, {input, {}});
