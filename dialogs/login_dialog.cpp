@@ -51,14 +51,6 @@ LoginState& loginState()
 
 LoginPairsObserver pairsObserver = nullptr;
 
-// Overwrites every byte of the text's buffer with zeros and leaves it empty. The buffer is
-// private to `s` (never copied from), so the bytes cleared are the only copy.
-void wipe(Str& s)
-{
-    if (!s.usesSharedEmpty() && s.refCount() == 1) explicit_bzero(s.storage(), static_cast<size_t>(s.capacity()) + 1);
-    s = "";
-}
-
 // Advances `p` past `part` when the text at `p` starts with it, ignoring case.
 bool skipIgnoringCase(const char*& p, const char* part)
 {
@@ -90,7 +82,7 @@ bool isAccepted(const char* user, const char* password)
     item.ensureCapacity(state.acceptedPairs.length());
     bool accepted = false;
     while (!accepted && items.nextToken(item)) accepted = isPair(item.text(), user, password);
-    wipe(item);
+    item.wipe();  // private: filled by the tokenizer, never copied from
     return accepted;
 }
 
@@ -166,7 +158,7 @@ PELLAM_EXPORT const char* PLLOGIN(HWND parent, const char* caption, const char* 
     state.caption = caption != nullptr ? caption : "";
     state.failedTries = 0;
     const int shown = RunModal("LOGIN", parent, LOGINDIALOG);
-    wipe(state.acceptedPairs);
+    state.acceptedPairs.wipe();  // private: see the assignment above
     // Without a dialog nobody logged in: not the user of an earlier call either.
     if (shown == -1) state.userName = "";
     return state.userName.text();
