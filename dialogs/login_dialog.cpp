@@ -4,7 +4,9 @@
 // The accepted pairs and the typed password are secrets: they never go into a message that
 // names them, a trace or a dump (the password edit is ES_PASSWORD, which both mask), and every
 // buffer of this file that held them is overwritten with zeros before it is let go. The pairs'
-// buffer is kept (emptied and zeroed) between calls, so a later, shorter list reuses it.
+// buffer is kept (emptied and zeroed) between calls, so a later, shorter list reuses it. When
+// PLLOGIN returns, no copy of the password or the pairs is left; the user name (the result)
+// stays until the next call.
 #include <strings.h>
 
 #include <cctype>

@@ -4,6 +4,7 @@
 // may hold any fragment of the password; the only live one is GETPASSWORD's result buffer,
 // until the next call or the unload.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -74,6 +75,22 @@ protected:
     const char* (*getPassword)(HWND, const char*, const char*, int16_t*) = nullptr;
     const char* (*login)(HWND, const char*, const char*) = nullptr;
 };
+
+// The watch itself: a block holding a fragment is seen while it lives and when it is freed.
+TEST_F(PasswordMemoryTest, TheWatchSeesABlockWithAFragment)
+{
+    Watch watch(kPassword);
+    char* volatile block = static_cast<char*>(std::malloc(64));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, '.', 64);
+    std::memcpy(block + 30, kPassword + 10, Watch::kFragment);
+    const auto holders = watch.liveHolders();
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_TRUE(holders[0].contains(block + 30));
+    std::free(block);
+    EXPECT_EQ(watch.freedHolders(), 1);
+    EXPECT_TRUE(watch.liveHolders().empty());
+}
 
 TEST_F(PasswordMemoryTest, GetPasswordKeepsOnlyItsResult)
 {
