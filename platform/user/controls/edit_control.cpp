@@ -93,7 +93,7 @@ public:
     {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(createStruct);
         if (cs != nullptr && cs->lpszName != nullptr) buffer_.setText(cs->lpszName);
-        else buffer_.setText(creationText(window_, createStruct));
+        else buffer_.setText(defaultWindowText(window_));
         mirrorText();
     }
 
