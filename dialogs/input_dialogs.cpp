@@ -37,7 +37,17 @@ constexpr int kLinesBufferSize = 32766;  // GETLINES reads up to 32765 character
 
 // What the five text exports share with their dialog, the checks and the key hook; the results
 // stay here after the dialog has closed.
+//
+// A password passes through `initial` and `result`. The initial text is zeroed when the dialog
+// has closed. The result must outlive the call (the export returns it), so it alone stays, until
+// the next call of a text export starts or the library unloads, when it is zeroed.
 struct InputState {
+    ~InputState()
+    {
+        initial.wipe();
+        result.wipe();
+    }
+
     int16_t mode = TextMode;
     int16_t cancelled = 0;
     Str caption;  // also the drop-down list's caption
@@ -127,11 +137,11 @@ bool checkRange(HWND dialog)
     return false;
 }
 
-// Runs GETSTRINGDIALOG in the mode with the template. Until the dialog ends with OK the outcome
-// is Cancel, so a dialog that could not be shown reports no stale success.
+// Runs GETSTRINGDIALOG in the mode with the template.
 void runTextDialog(HWND parent, const char* caption, const char* initial, int16_t mode, const char* templateName)
 {
     InputState& s = state();
+    s.result.wipe();  // the previous call's result is read no more
     s.caption = orEmpty(caption);
     s.initial = orEmpty(initial);
     s.mode = mode;
@@ -139,8 +149,9 @@ void runTextDialog(HWND parent, const char* caption, const char* initial, int16_
     // ended leave nothing, whatever was typed or checked before.
     if (!RunConfirmed(templateName, parent, GETSTRINGDIALOG)) {
         s.cancelled = 1;
-        s.result = "";
+        s.result.wipe();
     }
+    s.initial.wipe();
     s.dialog = 0;
 }
 

@@ -4,7 +4,9 @@
 // The accepted pairs and the typed password are secrets: they never go into a message that
 // names them, a trace or a dump (the password edit is ES_PASSWORD, which both mask), and every
 // buffer of this file that held them is overwritten with zeros before it is let go. The pairs'
-// buffer is kept (emptied and zeroed) between calls, so a later, shorter list reuses it.
+// buffer is kept (emptied and zeroed) between calls, so a later, shorter list reuses it. When
+// PLLOGIN returns, no copy of the password or the pairs is left; the user name (the result)
+// stays until the next call.
 #include <strings.h>
 
 #include <cctype>
@@ -52,14 +54,6 @@ LoginState& loginState()
 
 LoginPairsObserver pairsObserver = nullptr;
 
-// Overwrites every byte of the text's buffer with zeros and leaves it empty. The buffer is
-// private to `s` (never copied from), so the bytes cleared are the only copy.
-void wipe(Str& s)
-{
-    if (!s.usesSharedEmpty() && s.refCount() == 1) explicit_bzero(s.storage(), static_cast<size_t>(s.capacity()) + 1);
-    s = "";
-}
-
 // Advances `p` past `part` when the text at `p` starts with it, ignoring case.
 bool skipIgnoringCase(const char*& p, const char* part)
 {
@@ -91,7 +85,7 @@ bool isAccepted(const char* user, const char* password)
     item.ensureCapacity(state.acceptedPairs.length());
     bool accepted = false;
     while (!accepted && items.nextToken(item)) accepted = isPair(item.text(), user, password);
-    wipe(item);
+    item.wipe();  // private: filled by the tokenizer, never copied from
     return accepted;
 }
 
@@ -165,7 +159,7 @@ PELLAM_EXPORT const char* PLLOGIN(HWND parent, const char* caption, const char* 
     state.caption = caption != nullptr ? caption : "";
     state.failedTries = 0;
     const bool loggedIn = RunConfirmed("LOGIN", parent, LOGINDIALOG);
-    wipe(state.acceptedPairs);
+    state.acceptedPairs.wipe();  // private: see the assignment above
     // Only an accepted pair logs in: without a dialog, after Cancel or the tries running out, or
     // when the platform ended the dialog, nobody did (not the user of an earlier call either).
     if (!loggedIn) state.userName = "";

@@ -127,7 +127,9 @@ Str ReadItemText(HWND dialog, int controlId)
 {
     char buffer[kItemBufferSize] = {};
     GetDlgItemText(dialog, controlId, buffer, kItemBufferSize);
-    return Str(buffer);
+    Str text(buffer);
+    explicit_bzero(buffer, sizeof buffer);  // the item may be a password edit
+    return text;
 }
 
 ListSelection ReadListSelection(HWND dialog, int listBoxId)

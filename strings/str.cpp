@@ -318,6 +318,22 @@ Str& Str::assign(const SubStr& section) { return assign(section.begin(), section
 
 Str& Str::assign(char c) { return assign(&c, 1); }
 
+void Str::wipe()
+{
+    StrRep* rep = rep_;
+    if (rep == sharedEmptyRep()) return;
+    if (rep->refs > 1) {
+        shareRep(sharedEmptyRep());
+        releaseRep(rep);
+        return;
+    }
+    char* chars = rep->chars;
+    explicit_bzero(chars, static_cast<std::size_t>(rep->capacity) + 1);
+    rep->length = 0;
+    rep->lengthValid = 1;
+    if (rep->stream) rep->stream->buffer().repoint(rep, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Appending.
 

@@ -74,6 +74,10 @@ public:
     Str& assign(const char* text, int maxCount);
     Str& assign(const SubStr& section);
     Str& assign(char c);
+    // Empties the string. When no other Str shares its storage, every byte of the characters is
+    // zeroed first (explicit_bzero) and the storage kept, so a secret it held leaves no copy;
+    // a shared storage is left to the other holders.
+    void wipe();
 
     Str& append(const Str& other);
     Str& append(const char* text);

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "platform/user/wiping_string.h"
 #include "platform/win_user_types.h"
 
 namespace pellam::platform {
@@ -36,7 +36,7 @@ struct Window {
     // Position relative to the parent's client area; top-level windows: screen pixels. A window
     // has no non-client area, so its client area is its whole rectangle.
     int x = 0, y = 0, width = 0, height = 0;
-    std::string text;
+    WipingString text;  // a password edit's creation text passes through here
     HFONT font = 0;  // recorded from WM_SETFONT as it is delivered
     void* controlData = nullptr;
     std::vector<uint8_t> extraBytes;  // cbWndExtra of the class

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "strings/str.h"
+#include "strings/str_stream.h"
 
 using pellam::Str;
 
@@ -235,4 +236,33 @@ TEST(StrConstruct, AccessOutsideTheTextIsHarmless)
     s.at(-1) = 'x';
     s.at(32767) = 'x';
     EXPECT_STREQ(s.text(), "abc");
+}
+
+TEST(StrConstruct, WipeZeroesPrivateStorageAndLeavesSharedStorageAlone)
+{
+    Str own("secret", 10);
+    const char* storage = own.text();
+    own.wipe();
+    EXPECT_STREQ(own.text(), "");
+    EXPECT_EQ(own.text(), storage);  // kept for reuse
+    EXPECT_EQ(own.capacity(), 10);
+    for (int i = 0; i <= 10; ++i) EXPECT_EQ(storage[i], '\0') << "byte " << i;
+
+    Str kept("secret");
+    Str copy(kept);
+    copy.wipe();
+    EXPECT_STREQ(copy.text(), "");
+    EXPECT_STREQ(kept.text(), "secret");
+    EXPECT_EQ(kept.refCount(), 1);
+
+    Str streamed;
+    streamed.stream() << "hidden";
+    streamed.wipe();
+    EXPECT_EQ(streamed.length(), 0);
+    streamed.stream() << "x";
+    EXPECT_STREQ(streamed.text(), "x");
+
+    Str empty;
+    empty.wipe();
+    EXPECT_TRUE(empty.usesSharedEmpty());
 }

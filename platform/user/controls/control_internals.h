@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/user/controls/control_classes.h"
 #include "platform/user/controls/control_services.h"
@@ -69,7 +70,7 @@ inline std::string creationText(HWND window, LPARAM createStruct)
 }
 
 // WM_GETTEXT's answer: at most size - 1 characters and a terminating zero; the count copied.
-inline LRESULT copyWindowText(const std::string& text, WPARAM size, LPARAM buffer)
+inline LRESULT copyWindowText(std::string_view text, WPARAM size, LPARAM buffer)
 {
     auto* out = reinterpret_cast<char*>(buffer);
     if (out == nullptr || size == 0) return 0;

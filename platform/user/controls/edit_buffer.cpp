@@ -133,7 +133,7 @@ int32_t EditBuffer::lineIndex(int32_t line) const
     int32_t position = 0;
     for (int32_t current = 0; current < line; ++current) {
         const auto found = text_.find("\r\n", static_cast<size_t>(position));
-        if (found == std::string::npos) return -1;
+        if (found == WipingString::npos) return -1;
         position = static_cast<int32_t>(found) + 2;
     }
     return position;
@@ -153,7 +153,7 @@ int32_t EditBuffer::lineLength(int32_t line) const
     const int32_t start = lineIndex(line);
     if (start < 0) return 0;
     const auto found = text_.find("\r\n", static_cast<size_t>(start));
-    const int32_t end = found == std::string::npos ? length() : static_cast<int32_t>(found);
+    const int32_t end = found == WipingString::npos ? length() : static_cast<int32_t>(found);
     return end - start;
 }
 

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/platform_api.h"
+#include "platform/user/wiping_string.h"
 
 namespace pellam::platform {
 
@@ -17,7 +17,8 @@ public:
     static constexpr int32_t kDefaultLimit = 30000;
     static constexpr int32_t kLargestLimit = 65535;  // EM_LIMITTEXT(0): the largest 16-bit size
 
-    const std::string& text() const { return text_; }
+    std::string_view text() const { return text_.view(); }
+    const char* c_str() const { return text_.c_str(); }
     int32_t length() const { return static_cast<int32_t>(text_.size()); }
     int32_t anchor() const { return anchor_; }
     int32_t caret() const { return caret_; }
@@ -71,7 +72,8 @@ private:
     int32_t clamp(int32_t position) const;
     bool isBreakAt(int32_t position) const;  // "\r\n" starts at position
 
-    std::string text_;
+    // Any edit may hold a password: what it gives up (growing, shrinking, at the end) is zeroed.
+    WipingString text_;
     int32_t anchor_ = 0;
     int32_t caret_ = 0;
     int32_t limit_ = kDefaultLimit;

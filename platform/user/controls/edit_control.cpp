@@ -87,10 +87,13 @@ public:
         }
     }
 
-    // The creation text, taken without notifications.
+    // The creation text, taken without notifications; read where it lies, so that a password
+    // leaves no temporary copy.
     void create(LPARAM createStruct)
     {
-        buffer_.setText(creationText(window_, createStruct));
+        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(createStruct);
+        if (cs != nullptr && cs->lpszName != nullptr) buffer_.setText(cs->lpszName);
+        else buffer_.setText(defaultWindowText(window_));
         mirrorText();
     }
 
@@ -144,13 +147,13 @@ private:
     std::string displayText() const
     {
         if (password()) return std::string(static_cast<size_t>(buffer_.length()), kPasswordChar);
-        return buffer_.text();
+        return std::string(buffer_.text());
     }
 
     // The window system's copy of the text, for its own readers; a password never goes there.
     void mirrorText()
     {
-        const char* text = password() ? "" : buffer_.text().c_str();
+        const char* text = password() ? "" : buffer_.c_str();
         DefWindowProc(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     }
 
