@@ -11,17 +11,11 @@ Window::~Window() = default;
 
 HWND WindowTable::insert(std::unique_ptr<Window> window)
 {
-    if (count_ >= kMaxHandles) return 0;
-    for (;;) {
-        if (next_ > kMaxHandles) next_ = 1;
-        if (next_ >= slots_.size()) slots_.resize(next_ + 1);
-        if (!slots_[next_]) break;
-        ++next_;
-    }
-    const auto handle = static_cast<HWND>(next_++);
+    const HWND handle = handles_.take();
+    if (handle == 0) return 0;
+    if (handle >= slots_.size()) slots_.resize(static_cast<size_t>(handle) + 1);
     window->handle = handle;
     slots_[handle] = std::move(window);
-    ++count_;
     return handle;
 }
 
@@ -35,7 +29,7 @@ void WindowTable::erase(HWND handle)
 {
     if (handle == 0 || handle >= slots_.size() || !slots_[handle]) return;
     slots_[handle].reset();
-    --count_;
+    handles_.release(handle);
 }
 
 WindowTable& windowTable()

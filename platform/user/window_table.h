@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/kernel/handle_cycle.h"
 #include "platform/user/wiping_string.h"
 #include "platform/win_user_types.h"
 
@@ -52,12 +53,11 @@ public:
     HWND insert(std::unique_ptr<Window> window);
     Window* find(HWND handle) const;
     void erase(HWND handle);
-    size_t count() const { return count_; }
+    size_t count() const { return handles_.count(); }
 
 private:
     std::vector<std::unique_ptr<Window>> slots_{1};  // slot 0 stays empty
-    size_t next_ = 1;
-    size_t count_ = 0;
+    HandleCycle handles_{1, kMaxHandles};
 };
 
 WindowTable& windowTable();
