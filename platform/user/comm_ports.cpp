@@ -1,0 +1,218 @@
+// The COM ports: the device mapping, OpenComm and CloseComm, the queues (ReadComm, WriteComm,
+// GetCommError, FlushComm), and closing what is left open when the process ends.
+#include "platform/user/comm_ports.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+
+namespace pellam::platform::comm {
+namespace {
+
+// Puts the device's settings back and closes it. A device that hung up refuses the settings; it
+// closes all the same.
+void closeDevice(OpenPort& port)
+{
+    tcsetattr(port.fd, TCSANOW, &port.saved);
+    close(port.fd);
+}
+
+// Every port, open or not. Destroyed when the process ends, which closes the ports left open.
+struct PortTable {
+    std::array<std::optional<OpenPort>, kPortCount> ports;
+
+    ~PortTable()
+    {
+        for (std::optional<OpenPort>& port : ports)
+            if (port) closeDevice(*port);
+    }
+};
+
+PortTable& table()
+{
+    static PortTable t;
+    return t;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The baud rate a termios speed stands for; 0 for one without a 16-bit value.
+UINT baudOfSpeed(speed_t speed)
+{
+    switch (speed) {
+    case B110: return 110;
+    case B150: return 150;
+    case B300: return 300;
+    case B600: return 600;
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    default: return 0;
+    }
+}
+
+// The control block that describes a device's termios settings.
+DCB dcbOfTermios(const termios& t, int id)
+{
+    DCB dcb{};
+    dcb.Id = static_cast<BYTE>(id);
+    dcb.BaudRate = baudOfSpeed(cfgetospeed(&t));
+    switch (t.c_cflag & CSIZE) {
+    case CS5: dcb.ByteSize = 5; break;
+    case CS6: dcb.ByteSize = 6; break;
+    case CS7: dcb.ByteSize = 7; break;
+    default: dcb.ByteSize = 8; break;
+    }
+    if (!(t.c_cflag & PARENB)) dcb.Parity = NOPARITY;
+    else if (t.c_cflag & CMSPAR) dcb.Parity = (t.c_cflag & PARODD) ? MARKPARITY : SPACEPARITY;
+    else dcb.Parity = (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
+    dcb.StopBits = (t.c_cflag & CSTOPB) ? TWOSTOPBITS : ONESTOPBIT;
+    dcb.fBinary = 1;
+    dcb.fParity = (t.c_iflag & INPCK) ? 1 : 0;
+    dcb.fOutX = (t.c_iflag & IXON) ? 1 : 0;
+    dcb.fInX = (t.c_iflag & IXOFF) ? 1 : 0;
+    dcb.XonChar = static_cast<char>(t.c_cc[VSTART]);
+    dcb.XoffChar = static_cast<char>(t.c_cc[VSTOP]);
+    return dcb;
+}
+
+bool wouldWait(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+
+}  // namespace
+
+std::optional<int> portIdFromName(std::string_view name)
+{
+    if (name.size() != 4 || lower(name[0]) != 'c' || lower(name[1]) != 'o' || lower(name[2]) != 'm') return {};
+    if (name[3] < '1' || name[3] > '0' + kHighestPortName) return {};
+    return name[3] - '1';
+}
+
+std::string portDevicePath(int id)
+{
+    if (id < 0 || id >= kPortCount) return {};
+    const std::string setting = "PELLAM_COM" + std::to_string(id + 1);
+    if (const char* path = std::getenv(setting.c_str())) return path;
+    return "/dev/ttyS" + std::to_string(id);
+}
+
+OpenPort* openPort(int id)
+{
+    if (id < 0 || id >= kPortCount || !table().ports[id]) return nullptr;
+    return &*table().ports[id];
+}
+
+}  // namespace pellam::platform::comm
+
+using namespace pellam::platform::comm;
+
+PLATFORM_API int OpenComm(LPCSTR device, UINT receiveQueueSize, UINT transmitQueueSize)
+{
+    const std::optional<int> id = portIdFromName(device != nullptr ? device : "");
+    if (!id) return IE_BADID;
+    const std::string path = portDevicePath(*id);
+    if (path.empty()) return IE_BADID;
+    if (openPort(*id) != nullptr) return IE_OPEN;
+
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? IE_BADID : IE_HARDWARE;
+    OpenPort port;
+    port.fd = fd;
+    // Only a terminal device is a serial line: a plain file, a pipe or /dev/null is refused here.
+    if (tcgetattr(fd, &port.saved) != 0) {
+        close(fd);
+        return IE_HARDWARE;
+    }
+    termios raw = port.saved;
+    cfmakeraw(&raw);
+    raw.c_cflag |= CLOCAL | CREAD;
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(fd, TCSANOW, &raw) != 0) {
+        close(fd);
+        return IE_HARDWARE;
+    }
+    port.dcb = dcbOfTermios(raw, *id);
+    port.receiveQueueSize = receiveQueueSize;
+    port.transmitQueueSize = transmitQueueSize;
+    table().ports[*id] = port;
+    return *id;
+}
+
+PLATFORM_API int CloseComm(int id)
+{
+    OpenPort* port = openPort(id);
+    if (port == nullptr) return IE_BADID;
+    closeDevice(*port);
+    table().ports[id].reset();
+    return 0;
+}
+
+PLATFORM_API int ReadComm(int id, void* buffer, int count)
+{
+    OpenPort* port = openPort(id);
+    if (port == nullptr) return IE_BADID;
+    if (buffer == nullptr || count <= 0) return 0;
+    char* bytes = static_cast<char*>(buffer);
+    const ssize_t n = read(port->fd, bytes, static_cast<size_t>(count));
+    if (n < 0) {
+        if (!wouldWait(errno)) port->errors |= CE_IOE;
+        return 0;
+    }
+    if (!port->dcb.fNull) return static_cast<int>(n);
+    return static_cast<int>(std::remove(bytes, bytes + n, '\0') - bytes);
+}
+
+PLATFORM_API int WriteComm(int id, const void* bytes, int count)
+{
+    OpenPort* port = openPort(id);
+    if (port == nullptr) return IE_BADID;
+    if (bytes == nullptr || count <= 0) return 0;
+    const char* data = static_cast<const char*>(bytes);
+    int written = 0;
+    while (written < count) {
+        const ssize_t n = write(port->fd, data + written, static_cast<size_t>(count - written));
+        if (n > 0) {
+            written += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        port->errors |= (n < 0 && !wouldWait(errno)) ? CE_IOE : CE_TXFULL;
+        return -written;
+    }
+    return written;
+}
+
+PLATFORM_API int GetCommError(int id, COMSTAT* status)
+{
+    if (status != nullptr) *status = COMSTAT{};
+    OpenPort* port = openPort(id);
+    if (port == nullptr) return CE_MODE;
+    if (status != nullptr) {
+        int waiting = 0;
+        if (ioctl(port->fd, FIONREAD, &waiting) == 0)
+            status->cbInQue = static_cast<UINT>(std::clamp(waiting, 0, 0xFFFF));
+        int queued = 0;
+        if (ioctl(port->fd, TIOCOUTQ, &queued) == 0)
+            status->cbOutQue = static_cast<UINT>(std::clamp(queued, 0, 0xFFFF));
+    }
+    const int errors = port->errors;
+    port->errors = 0;
+    return errors;
+}
+
+PLATFORM_API int FlushComm(int id, int queue)
+{
+    OpenPort* port = openPort(id);
+    if (port == nullptr) return IE_BADID;
+    if (queue != 0 && queue != 1) return IE_DEFAULT;
+    return tcflush(port->fd, queue == 0 ? TCOFLUSH : TCIFLUSH) == 0 ? 0 : IE_DEFAULT;
+}
