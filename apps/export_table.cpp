@@ -130,6 +130,18 @@ const std::vector<ExportEntry>& table() {
             "PLSEARCHFOR", "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList", "options",
             "initialValue", "preselectField"),
 
+        // Serial port: one for the whole library.
+        entry<int16_t(const char*, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t)>(
+            "PLCOMOPEN", "closes the open port, opens and configures the device; 1, or 0 after a message box",
+            "device", "baudRate", "dataBits", "stopBits", "parity", "receiveSize", "transmitSize"),
+        entry<void(const char*)>("PLCOMWRITE", "writes the text to the open port", "text"),
+        entry<const char*()>("PLCOMREAD", "what the open port has received, at most 1024 bytes, without waiting"),
+        entry<int16_t()>("PLCOMCLOSE", "closes the open port; 1"),
+        // Communication settings dialog.
+        entry<const char*(uint16_t, const char*, int16_t*, int16_t*, int16_t*, int16_t*, const char*)>(
+            "GETCOMMUNICATIONINFO", "connector and line settings; the port, or empty after Cancel", "parent",
+            "caption", "baudRate", "dataBits", "stopBits", "parity", "port"),
+
         // Dialog procedures, exported as the platform requires; a message to no dialog answers 0.
         entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
             "SHOWABOUTDIALOG", "dialog procedure of the message dialogs", "dialog", "message", "wParam", "lParam"),
@@ -147,6 +159,9 @@ const std::vector<ExportEntry>& table() {
             "LOGINDIALOG", "dialog procedure of the login dialog", "dialog", "message", "wParam", "lParam"),
         entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
             "GETSEARCHINFO", "dialog procedure of the search dialog", "dialog", "message", "wParam", "lParam"),
+        entry<int16_t(uint16_t, uint16_t, uint16_t, intptr_t)>(
+            "SHOWCOMMUNCATIONINFO", "dialog procedure of the communication settings dialog", "dialog", "message",
+            "wParam", "lParam"),
     };
     return entries;
 }
