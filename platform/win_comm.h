@@ -139,6 +139,8 @@ PLATFORM_API int OpenComm(LPCSTR device, UINT receiveQueueSize, UINT transmitQue
 // speed for (14400 among them); IE_BYTESIZE for data bits other than 5 to 8; IE_DEFAULT for 1.5
 // stop bits, an unknown parity or stop-bit code, XON equal to XOFF with flow control on, limits
 // beyond the receive queue, or a device that refuses the settings. Nothing changes on failure.
+// A pseudo-terminal has no bits on a wire: it keeps 8 data bits and no parity bit whatever is
+// asked (the odd/mark/space choice and the stop bits it keeps); the block keeps what was asked.
 PLATFORM_API int SetCommState(const DCB* dcb);
 
 // The control block last applied (at open: the device's settings then): 0, or IE_BADID.

@@ -1,6 +1,8 @@
 // SetCommState and GetCommState: a control block's line settings onto the device's termios.
 #include <termios.h>
 
+#include <cerrno>
+
 #include <optional>
 
 #include "platform/user/comm_ports.h"
@@ -61,10 +63,15 @@ std::optional<tcflag_t> stopBits(BYTE stop)
 
 constexpr tcflag_t kLineBits = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
 constexpr tcflag_t kInputBits = IXON | IXOFF | IXANY | INPCK;
+// A pseudo-terminal carries whole bytes, not bits on a wire: Linux forces CS8 and clears PARENB on
+// it whatever is asked, so the data bits and the parity bit are not among what a device must keep.
+constexpr tcflag_t kKeptLineBits = kLineBits & ~(CSIZE | PARENB);
 
+// Whether the device holds the settings asked for.
 bool sameLine(const termios& a, const termios& b)
 {
-    return (a.c_cflag & kLineBits) == (b.c_cflag & kLineBits) && (a.c_iflag & kInputBits) == (b.c_iflag & kInputBits) &&
+    return (a.c_cflag & kKeptLineBits) == (b.c_cflag & kKeptLineBits) &&
+           (a.c_iflag & kInputBits) == (b.c_iflag & kInputBits) &&
            cfgetospeed(&a) == cfgetospeed(&b) && cfgetispeed(&a) == cfgetispeed(&b) &&
            a.c_cc[VSTART] == b.c_cc[VSTART] && a.c_cc[VSTOP] == b.c_cc[VSTOP];
 }
@@ -105,9 +112,11 @@ PLATFORM_API int SetCommState(const DCB* dcb)
     cfsetispeed(&wanted, *speed);
     cfsetospeed(&wanted, *speed);
 
-    // tcsetattr succeeds when any part was applied: what the device holds afterwards decides.
+    // What the device holds afterwards decides. tcsetattr answers EINVAL when the device dropped the
+    // data bits or the parity bit after applying the rest, as a pseudo-terminal does.
+    const bool sent = tcsetattr(port->fd, TCSANOW, &wanted) == 0 || errno == EINVAL;
     termios applied{};
-    if (tcsetattr(port->fd, TCSANOW, &wanted) != 0 || tcgetattr(port->fd, &applied) != 0 || !sameLine(applied, wanted)) {
+    if (!sent || tcgetattr(port->fd, &applied) != 0 || !sameLine(applied, wanted)) {
         tcsetattr(port->fd, TCSANOW, &before);
         return IE_DEFAULT;
     }
