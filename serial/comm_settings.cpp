@@ -1,6 +1,7 @@
 // The communication settings dialog: connector and line settings from fixed choices
 // (GETCOMMUNICATIONINFO, run by SHOWCOMMUNCATIONINFO on the template "COMMUNICATION").
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "frame/dialog_services.h"

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <type_traits>
 
 namespace pellam::platform::comm {
 namespace {
@@ -22,22 +23,22 @@ void closeDevice(OpenPort& port)
     close(port.fd);
 }
 
-// Every port, open or not. Destroyed when the process ends, which closes the ports left open.
-struct PortTable {
-    std::array<std::optional<OpenPort>, kPortCount> ports;
+// Every port, open or not. Its destructor is trivial, so it stays usable while the process ends
+// and the library's own port object closes its port late.
+std::array<std::optional<OpenPort>, kPortCount> g_ports;
+static_assert(std::is_trivially_destructible_v<decltype(g_ports)>);
 
-    ~PortTable()
+// Closes the ports left open when the process ends. Made when this library loads, so it runs
+// after the objects of the libraries that use it have gone.
+struct ClosePortsAtExit {
+    ~ClosePortsAtExit()
     {
-        for (std::optional<OpenPort>& port : ports)
+        for (std::optional<OpenPort>& port : g_ports) {
             if (port) closeDevice(*port);
+            port.reset();
+        }
     }
-};
-
-PortTable& table()
-{
-    static PortTable t;
-    return t;
-}
+} g_closePortsAtExit;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -106,8 +107,8 @@ std::string portDevicePath(int id)
 
 OpenPort* openPort(int id)
 {
-    if (id < 0 || id >= kPortCount || !table().ports[id]) return nullptr;
-    return &*table().ports[id];
+    if (id < 0 || id >= kPortCount || !g_ports[id]) return nullptr;
+    return &*g_ports[id];
 }
 
 }  // namespace pellam::platform::comm
@@ -143,7 +144,7 @@ PLATFORM_API int OpenComm(LPCSTR device, UINT receiveQueueSize, UINT transmitQue
     port.dcb = dcbOfTermios(raw, *id);
     port.receiveQueueSize = receiveQueueSize;
     port.transmitQueueSize = transmitQueueSize;
-    table().ports[*id] = port;
+    g_ports[*id] = port;
     return *id;
 }
 
@@ -152,7 +153,7 @@ PLATFORM_API int CloseComm(int id)
     OpenPort* port = openPort(id);
     if (port == nullptr) return IE_BADID;
     closeDevice(*port);
-    table().ports[id].reset();
+    g_ports[id].reset();
     return 0;
 }
 

@@ -1,7 +1,11 @@
 // The serial port exports on a freshly loaded libpellam.so over pseudo-terminals: open, write,
 // read and close; a failure answered by a user script; calls before any open; the port closed
-// at unload.
+// at unload and when the host exits.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "fresh_library.h"
@@ -81,6 +85,23 @@ TEST_F(SerialExportsTest, PortClosedAtUnload)
     ASSERT_EQ(OpenComm("COM2", 16, 16), 1);
     CloseComm(1);
     EXPECT_STREQ(comRead(), "");  // a fresh library has no port open
+}
+
+TEST_F(SerialExportsTest, PortLeftOpenWhenTheHostExits)
+{
+    MappedPort com2(2);
+    const termios fresh = com2.pty().deviceSettings();
+    const pid_t child = fork();
+    if (child == 0) {
+        // The host ends without unloading the library: its port goes with the process.
+        const int16_t opened = comOpen("COM2", 9600, 8, 1, 0, 1024, 1024);
+        std::exit(opened == 1 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(com2.pty().deviceSettings().c_lflag, fresh.c_lflag);
 }
 
 }  // namespace
