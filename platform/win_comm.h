@@ -131,14 +131,17 @@ PLATFORM_API int BuildCommDCB(LPCSTR definition, DCB* dcb);
 // Opens "COM1" .. "COM4" (any case): its identifier, or IE_BADID (no such port, or no device at
 // the mapped path), IE_OPEN (open already), IE_HARDWARE (the device cannot be opened, or is no
 // terminal). The device is opened read-write, without blocking and without becoming the
-// controlling terminal, and set to raw bytes; the queue sizes bound the XON/XOFF limits.
+// controlling terminal, and set to raw bytes. The kernel keeps the queues; the receive-queue size
+// bounds the XON/XOFF limits and is not otherwise used.
 PLATFORM_API int OpenComm(LPCSTR device, UINT receiveQueueSize, UINT transmitQueueSize);
 
 // Applies baud rate, data bits, stop bits, parity, parity checking and XON/XOFF flow control to the
 // port dcb->Id names. 0; IE_BADID for a port that is not open; IE_BAUDRATE for a rate termios has no
 // speed for (14400 among them); IE_BYTESIZE for data bits other than 5 to 8; IE_DEFAULT for 1.5
 // stop bits, an unknown parity or stop-bit code, XON equal to XOFF with flow control on, limits
-// beyond the receive queue, or a device that refuses the settings. Nothing changes on failure.
+// beyond the receive queue (unverified on the system), or a device that refuses the settings.
+// Nothing changes on failure. termios has no XON/XOFF limits (the kernel sends XON and XOFF at its
+// own thresholds): they are checked and kept in the block, not handed on.
 // A pseudo-terminal has no bits on a wire: it keeps 8 data bits and no parity bit whatever is
 // asked (the odd/mark/space choice and the stop bits it keeps); the block keeps what was asked.
 PLATFORM_API int SetCommState(const DCB* dcb);
@@ -148,11 +151,12 @@ PLATFORM_API int GetCommState(int id, DCB* dcb);
 
 // Reads at most `count` bytes that have arrived, without waiting: how many (0 when none); with
 // fNull set, NUL bytes are dropped from them. A failed read gives the negative of what was read
-// (here always 0) and records CE_IOE.
+// (here always 0) and records CE_IOE. IE_BADID for a port that is not open (unverified).
 PLATFORM_API int ReadComm(int id, void* buffer, int count);
 
 // Puts the bytes into the transmit queue without waiting: how many. When the queue takes fewer,
 // the negative of what it took, and CE_TXFULL (or CE_IOE when the device failed) is recorded.
+// IE_BADID for a port that is not open (unverified).
 PLATFORM_API int WriteComm(int id, const void* bytes, int count);
 
 // The CE_ bits recorded since the last call, which it clears; fills the status (may be null) with
@@ -161,8 +165,9 @@ PLATFORM_API int WriteComm(int id, const void* bytes, int count);
 PLATFORM_API int GetCommError(int id, COMSTAT* status);
 
 // Discards the transmit queue (0) or the receive queue (1): 0, IE_BADID for a port that is not
-// open, IE_DEFAULT for another queue number or a device that refuses.
+// open, IE_DEFAULT for another queue number (unverified) or a device that refuses.
 PLATFORM_API int FlushComm(int id, int queue);
 
-// Closes the port, putting the device's settings back as they were at open: 0, or IE_BADID.
+// Closes the port, putting the device's settings back as they were at open: 0, or IE_BADID. What
+// the transmit queue still holds is left to the device to send.
 PLATFORM_API int CloseComm(int id);
