@@ -1,4 +1,5 @@
-// SetCommState and GetCommState: a control block's line settings onto the device's termios.
+// SetCommState and GetCommState: a control block's line settings onto the device's termios, and
+// the block that describes a device's settings.
 #include <termios.h>
 
 #include <cerrno>
@@ -10,24 +11,34 @@
 namespace pellam::platform::comm {
 namespace {
 
+struct BaudSpeed {
+    UINT baud;       // bits per second
+    UINT index;      // its CBR_ index, 0 for none
+    speed_t speed;
+};
+
+// The rates a 16-bit baud-rate field can name and termios has a speed for.
+constexpr BaudSpeed kSpeeds[] = {
+    {110, CBR_110, B110},     {150, 0, B150},           {300, CBR_300, B300},     {600, CBR_600, B600},
+    {1200, CBR_1200, B1200},  {2400, CBR_2400, B2400},  {4800, CBR_4800, B4800},  {9600, CBR_9600, B9600},
+    {19200, CBR_19200, B19200}, {38400, CBR_38400, B38400}, {57600, 0, B57600},
+};
+
 // The termios speed of a DCB baud rate (bits per second, or a CBR_ index); none when termios has
 // no such speed.
 std::optional<speed_t> speedOfBaud(UINT baud)
 {
-    switch (baud) {
-    case 110: case CBR_110: return B110;
-    case 150: return B150;
-    case 300: case CBR_300: return B300;
-    case 600: case CBR_600: return B600;
-    case 1200: case CBR_1200: return B1200;
-    case 2400: case CBR_2400: return B2400;
-    case 4800: case CBR_4800: return B4800;
-    case 9600: case CBR_9600: return B9600;
-    case 19200: case CBR_19200: return B19200;
-    case 38400: case CBR_38400: return B38400;
-    case 57600: return B57600;
-    default: return {};
-    }
+    for (const BaudSpeed& s : kSpeeds)
+        if (baud == s.baud || (s.index != 0 && baud == s.index)) return s.speed;
+    return {};
+}
+
+// The baud rate a termios speed stands for; 0 for one without a 16-bit value.
+UINT baudOfSpeed(speed_t speed)
+{
+    for (const BaudSpeed& s : kSpeeds)
+        if (speed == s.speed) return s.baud;
+    return 0;
 }
 
 std::optional<tcflag_t> sizeBits(BYTE byteSize)
@@ -77,6 +88,31 @@ bool sameLine(const termios& a, const termios& b)
 }
 
 }  // namespace
+
+DCB dcbOfTermios(const termios& t, int id)
+{
+    DCB dcb{};
+    dcb.Id = static_cast<BYTE>(id);
+    dcb.BaudRate = baudOfSpeed(cfgetospeed(&t));
+    switch (t.c_cflag & CSIZE) {
+    case CS5: dcb.ByteSize = 5; break;
+    case CS6: dcb.ByteSize = 6; break;
+    case CS7: dcb.ByteSize = 7; break;
+    default: dcb.ByteSize = 8; break;
+    }
+    if (!(t.c_cflag & PARENB)) dcb.Parity = NOPARITY;
+    else if (t.c_cflag & CMSPAR) dcb.Parity = (t.c_cflag & PARODD) ? MARKPARITY : SPACEPARITY;
+    else dcb.Parity = (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
+    dcb.StopBits = (t.c_cflag & CSTOPB) ? TWOSTOPBITS : ONESTOPBIT;
+    dcb.fBinary = 1;
+    dcb.fParity = (t.c_iflag & INPCK) ? 1 : 0;
+    dcb.fOutX = (t.c_iflag & IXON) ? 1 : 0;
+    dcb.fInX = (t.c_iflag & IXOFF) ? 1 : 0;
+    dcb.XonChar = static_cast<char>(t.c_cc[VSTART]);
+    dcb.XoffChar = static_cast<char>(t.c_cc[VSTOP]);
+    return dcb;
+}
+
 }  // namespace pellam::platform::comm
 
 using namespace pellam::platform::comm;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "platform/kernel/ascii_case.h"
+
 namespace pellam::platform::comm {
 namespace {
 
@@ -40,59 +42,13 @@ struct ClosePortsAtExit {
     }
 } g_closePortsAtExit;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The baud rate a termios speed stands for; 0 for one without a 16-bit value.
-UINT baudOfSpeed(speed_t speed)
-{
-    switch (speed) {
-    case B110: return 110;
-    case B150: return 150;
-    case B300: return 300;
-    case B600: return 600;
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    default: return 0;
-    }
-}
-
-// The control block that describes a device's termios settings.
-DCB dcbOfTermios(const termios& t, int id)
-{
-    DCB dcb{};
-    dcb.Id = static_cast<BYTE>(id);
-    dcb.BaudRate = baudOfSpeed(cfgetospeed(&t));
-    switch (t.c_cflag & CSIZE) {
-    case CS5: dcb.ByteSize = 5; break;
-    case CS6: dcb.ByteSize = 6; break;
-    case CS7: dcb.ByteSize = 7; break;
-    default: dcb.ByteSize = 8; break;
-    }
-    if (!(t.c_cflag & PARENB)) dcb.Parity = NOPARITY;
-    else if (t.c_cflag & CMSPAR) dcb.Parity = (t.c_cflag & PARODD) ? MARKPARITY : SPACEPARITY;
-    else dcb.Parity = (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
-    dcb.StopBits = (t.c_cflag & CSTOPB) ? TWOSTOPBITS : ONESTOPBIT;
-    dcb.fBinary = 1;
-    dcb.fParity = (t.c_iflag & INPCK) ? 1 : 0;
-    dcb.fOutX = (t.c_iflag & IXON) ? 1 : 0;
-    dcb.fInX = (t.c_iflag & IXOFF) ? 1 : 0;
-    dcb.XonChar = static_cast<char>(t.c_cc[VSTART]);
-    dcb.XoffChar = static_cast<char>(t.c_cc[VSTOP]);
-    return dcb;
-}
-
 bool wouldWait(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
 }  // namespace
 
 std::optional<int> portIdFromName(std::string_view name)
 {
-    if (name.size() != 4 || lower(name[0]) != 'c' || lower(name[1]) != 'o' || lower(name[2]) != 'm') return {};
+    if (name.size() != 4 || !equalsIgnoreCase(name.substr(0, 3), "COM")) return {};
     if (name[3] < '1' || name[3] > '0' + kHighestPortName) return {};
     return name[3] - '1';
 }

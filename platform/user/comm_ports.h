@@ -38,4 +38,7 @@ std::string portDevicePath(int id);
 // The open port with the identifier, or null.
 OpenPort* openPort(int id);
 
+// The control block that describes a device's termios settings (comm_line_settings.cpp).
+DCB dcbOfTermios(const termios& t, int id);
+
 }  // namespace pellam::platform::comm
