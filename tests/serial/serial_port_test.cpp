@@ -190,6 +190,7 @@ TEST(SerialPortTest, FailuresAreReportedInMessageBoxes)
         {"9 data bits", "COM2", 9600, 9, 1, failureBox("DAzevoz Error", "Error building DCB"), false},
         {"0 stop bits", "COM2", 9600, 8, 0, failureBox("DAzevoz Error", "Error building DCB"), false},
         {"not a port", "AUX", 9600, 8, 1, failureBox("DAzevoz Error", "Error building DCB"), false},
+        {"no name", nullptr, 9600, 8, 1, failureBox("DAzevoz Error", "Error building DCB"), false},
         {"garbage", "\x01\xfe,,::", 9600, 8, 1, failureBox("DAzevoz Error", "Error building DCB"), false},
         {"no device", "COM3", 9600, 8, 1, failureBox("DAzevoz Error-1", "Error Opening CommPort"), false},
         {"no such port", "COM7", 9600, 8, 1, failureBox("DAzevoz Error-1", "Error Opening CommPort"), false},
