@@ -109,6 +109,16 @@ const std::vector<ExportEntry>& table() {
         PELLAM_ENTRY(PLSEARCHFOR, "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList",
                      "options", "initialValue", "preselectField"),
 
+        // Serial port: one for the whole library.
+        PELLAM_ENTRY(PLCOMOPEN, "closes the open port, opens and configures the device; 1, or 0 after a message box",
+                     "device", "baudRate", "dataBits", "stopBits", "parity", "receiveSize", "transmitSize"),
+        PELLAM_ENTRY(PLCOMWRITE, "writes the text to the open port", "text"),
+        PELLAM_ENTRY(PLCOMREAD, "what the open port has received, at most 1024 bytes, without waiting"),
+        PELLAM_ENTRY(PLCOMCLOSE, "closes the open port; 1"),
+        // Communication settings dialog.
+        PELLAM_ENTRY(GETCOMMUNICATIONINFO, "connector and line settings; the port, or empty after Cancel", "parent",
+                     "caption", "baudRate", "dataBits", "stopBits", "parity", "port"),
+
         // Dialog procedures, exported as the platform requires; a message to no dialog answers 0.
         PELLAM_ENTRY(SHOWABOUTDIALOG, "dialog procedure of the message dialogs", "dialog", "message", "wParam",
                      "lParam"),
@@ -125,6 +135,8 @@ const std::vector<ExportEntry>& table() {
         PELLAM_ENTRY(LOGINDIALOG, "dialog procedure of the login dialog", "dialog", "message", "wParam", "lParam"),
         PELLAM_ENTRY(GETSEARCHINFO, "dialog procedure of the search dialog", "dialog", "message", "wParam",
                      "lParam"),
+        PELLAM_ENTRY(SHOWCOMMUNCATIONINFO, "dialog procedure of the communication settings dialog", "dialog",
+                     "message", "wParam", "lParam"),
     };
     return entries;
 }

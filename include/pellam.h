@@ -179,6 +179,26 @@ const char* PLSEARCHFOR(PLHWND parent, const char* fieldList, const char* option
 /* Dialog procedure of the search dialog. */
 int16_t GETSEARCHINFO(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
 
+/* Serial port: one for the whole library. */
+
+/* Closes the open port, then opens and configures the device; 1, or 0 after a message box. */
+int16_t PLCOMOPEN(const char* device, int16_t baudRate, int16_t dataBits, int16_t stopBits, int16_t parity,
+                  int16_t receiveSize, int16_t transmitSize);
+/* Writes the text to the open port in one call, without a terminator. */
+void PLCOMWRITE(const char* text);
+/* What the open port has received, at most 1024 bytes, without waiting; "" when nothing. */
+const char* PLCOMREAD(void);
+/* Flushes both queues and closes the open port; always 1. */
+int16_t PLCOMCLOSE(void);
+
+/* Communication settings dialog. */
+
+/* Connector and line settings (the four integers in and out); the port, or "" after Cancel. */
+const char* GETCOMMUNICATIONINFO(PLHWND parent, const char* caption, int16_t* baudRate, int16_t* dataBits,
+                                 int16_t* stopBits, int16_t* parity, const char* port);
+/* Dialog procedure of the communication settings dialog. */
+int16_t SHOWCOMMUNCATIONINFO(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
+
 #ifdef __cplusplus
 }
 #endif

@@ -52,6 +52,7 @@ protected:
         bind(getStringFromList, "GETSTRINGFROMLIST");
         bind(login, "PLLOGIN");
         bind(searchFor, "PLSEARCHFOR");
+        bind(getCommunicationInfo, "GETCOMMUNICATIONINFO");
     }
 
     struct Row {
@@ -116,6 +117,12 @@ protected:
             {"PLSEARCHFOR", "type \"v\"\nkey Enter\n",
              [this](HWND p) { return std::string(searchFor(p, "Name\nCity", "NN", "", "City")); }, "",
              "NNY\nCity\nv"},
+            {"GETCOMMUNICATIONINFO", "key Enter\n",
+             [this](HWND p) {
+                 int16_t baud = 96, bits = 8, stop = 0, parity = 0;
+                 return std::string(getCommunicationInfo(p, "T", &baud, &bits, &stop, &parity, "COM3"));
+             },
+             "", "COM3"},
         };
     }
 
@@ -131,6 +138,7 @@ protected:
     decltype(&::GETSTRINGFROMLIST) getStringFromList = nullptr;
     decltype(&::PLLOGIN) login = nullptr;
     decltype(&::PLSEARCHFOR) searchFor = nullptr;
+    decltype(&::GETCOMMUNICATIONINFO) getCommunicationInfo = nullptr;
 };
 
 TEST_F(DialogOutcomesTest, OnlyAConfirmedDialogGivesItsResult)
