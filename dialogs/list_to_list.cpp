@@ -317,7 +317,7 @@ void initDialog(HWND dialog)
 
 }  // namespace
 
-extern "C" PELLAM_EXPORT BOOL GETMULTSELLIST(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+PELLAM_EXPORT BOOL GETMULTSELLIST(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
         initDialog(dialog);
@@ -354,7 +354,7 @@ extern "C" PELLAM_EXPORT BOOL GETMULTSELLIST(HWND dialog, UINT message, WPARAM w
     }
 }
 
-extern "C" PELLAM_EXPORT const char* GETMULTSELECTIONLIST(HWND parent, const char* title, const char* available,
+PELLAM_EXPORT const char* GETMULTSELECTIONLIST(HWND parent, const char* title, const char* available,
                                                           const char* chosen, int16_t* cancelled)
 {
     ListToListState& s = state();
