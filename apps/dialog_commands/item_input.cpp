@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <istream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +29,10 @@ std::vector<std::string> splitLines(const std::string& text)
 std::vector<std::string> itemsFromOperandsOrInput(const std::vector<std::string>& operands, std::istream& in)
 {
     if (!operands.empty()) return operands;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read in blocks: a character at a time costs a stdio call each on a synchronised std::cin.
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
     return splitLines(text);
 }
 
