@@ -96,6 +96,12 @@ TEST(DialogConventions, WithoutAScriptOrScreenNoPresenterCanShowTheDialog)
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("no presenter could show the dialog"), std::string::npos) << run.err;
     }
+    // A library that cannot be loaded shows nothing either.
+    ProgramOptions options;
+    options.environment["PELLAM_LIBRARY"] = "/nonexistent/libpellam.so";
+    const ProgramRun run = runPellam({"entry"}, options);
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find("cannot load the library /nonexistent/libpellam.so"), std::string::npos) << run.err;
 }
 
 TEST(DialogConventions, AFailedUserScriptExitsFour)
@@ -144,6 +150,22 @@ TEST(DialogConventions, TimeoutEndsTheDialogWithCancelAndExitsFive)
         EXPECT_EQ(run.exitCode, 5) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("--timeout"), std::string::npos) << run.err;
+    }
+    // Every family's dialog ends on the Cancel that the deadline sends, without a script.
+    const std::string accounts = writeScript("timeout_accounts.txt", "ada:secret\n");
+    const std::string file = writeScript("timeout_view.txt", "text\n");
+    const std::vector<std::vector<std::string>> everyCommand = {
+        {"list", "a"},    {"combo", "a"},   {"choose", "a"},   {"checklist", "a"},    {"entry"},
+        {"password"},     {"text"},         {"integer"},       {"number"},            {"message", "hi"},
+        {"view", file},   {"login", "--accounts", accounts},   {"locate", "Name"}};
+    for (std::vector<std::string> args : everyCommand) {
+        SCOPED_TRACE(args.front());
+        args.insert(args.end(), {"--timeout", "0"});
+        ProgramOptions options;
+        options.environment["PELLAM_SCRIPT"] = std::nullopt;
+        const ProgramRun run = runPellam(args, options);
+        EXPECT_EQ(run.exitCode, 5) << run.err;
+        EXPECT_EQ(run.out, "");
     }
     // A dialog answered before its time prints its answer as usual.
     const ProgramRun answered = runWithScript({"list", "--timeout", "600", "a", "b"}, "select 105 \"b\"\nkey Enter\n");
