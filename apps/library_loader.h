@@ -16,7 +16,8 @@ public:
     Library& operator=(const Library&) = delete;
 
     // $PELLAM_LIBRARY when set and not empty (a host path), else "PELLAM.DLL", which the
-    // platform's loader finds through PELLAM_LIBPATH and then beside this program.
+    // platform's loader finds through PELLAM_LIBPATH and then beside this program. An installed
+    // program (no PELLAM_LIBPATH, no libpellam.so beside it) takes the installed library folder's.
     static std::string defaultPath();
 
     // Loads the library (its LIBMAIN runs); on failure returns null and sets error to a one-line

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "apps/commands.h"
+#include "apps/dialog_commands/dialog_command.h"
 #include "platform/headless/script_api.h"
 
 namespace {
@@ -12,6 +13,7 @@ const char* const usageText =
     "usage: pellam [--json] call NAME [ARG...]\n"
     "       pellam [--json] exports\n"
     "       pellam batch < LINES\n"
+    "       pellam DIALOG [OPTION...] [ARG...]   (a dialog command; pellam DIALOG --help)\n"
     "       pellam --help\n"
     "\n"
     "call     calls the export NAME of libpellam.so once, in a freshly loaded library. Each ARG is\n"
@@ -39,6 +41,8 @@ const char* const usageText =
     "With $PELLAM_SCRIPT naming a user script, the dialogs that the calls open are answered by it;\n"
     "a script that fails, or a dialog left waiting for input, makes the exit status 1.\n";
 
+void printUsage(std::ostream& out) { out << usageText << "\ndialog commands:\n" << pellam::host::dialogCommandList(); }
+
 int usageError(const std::string& message) {
     std::cerr << "pellam: " << message << "\n" << usageText;
     return pellam::host::ExitUsage;
@@ -53,7 +57,7 @@ int run(int argc, char** argv) {
     auto takeOptions = [&]() -> int {
         for (; i < words.size() && words[i].starts_with("-"); ++i) {
             if (words[i] == "--help" || words[i] == "-h") {
-                std::cout << usageText;
+                printUsage(std::cout);
                 return ExitOk;
             }
             if (words[i] == "--json")
@@ -72,7 +76,7 @@ int run(int argc, char** argv) {
         return usageError("no subcommand given");
     std::string command = words[i++];
     if (command == "help") {
-        std::cout << usageText;
+        printUsage(std::cout);
         return ExitOk;
     }
     if (command == "call") {
@@ -94,6 +98,9 @@ int run(int argc, char** argv) {
             return usageError("batch takes no arguments; it reads its calls from standard input");
         return runBatch(std::cin, std::cout, std::cerr);
     }
+    if (const DialogCommand* dialog = findDialogCommand(command))
+        return runDialogCommand(*dialog, std::vector<std::string>(words.begin() + long(i), words.end()), std::cin,
+                                std::cout, std::cerr);
     return usageError("unknown subcommand '" + command + "'");
 }
 
