@@ -108,6 +108,11 @@ const std::vector<ExportEntry>& table() {
         // Search dialog.
         PELLAM_ENTRY(PLSEARCHFOR, "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList",
                      "options", "initialValue", "preselectField"),
+        // Table lookup.
+        PELLAM_ENTRY(PLTABLELOOKUP, "browses the host window's table; the chosen row, or -1 after Cancel",
+                     "hostWindow", "title", "initialPage", "fieldSpec", "sortField"),
+        PELLAM_ENTRY(PLSETTABLELOOKUPFONT, "the list font of the following lookups", "faceName", "pointSize",
+                     "bold"),
 
         // Dialog procedures, exported as the platform requires; a message to no dialog answers 0.
         PELLAM_ENTRY(SHOWABOUTDIALOG, "dialog procedure of the message dialogs", "dialog", "message", "wParam",
@@ -124,6 +129,8 @@ const std::vector<ExportEntry>& table() {
                      "wParam", "lParam"),
         PELLAM_ENTRY(LOGINDIALOG, "dialog procedure of the login dialog", "dialog", "message", "wParam", "lParam"),
         PELLAM_ENTRY(GETSEARCHINFO, "dialog procedure of the search dialog", "dialog", "message", "wParam",
+                     "lParam"),
+        PELLAM_ENTRY(TABLELOOKUPLISTDLG, "dialog procedure of the table lookup", "dialog", "message", "wParam",
                      "lParam"),
     };
     return entries;
