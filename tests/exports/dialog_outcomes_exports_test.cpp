@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fresh_library.h"
+#include "lookup_test_host.h"
 #include "platform/headless/script_api.h"
 #include "platform/user/presenter.h"
 #include "platform/win_user.h"
@@ -52,6 +53,12 @@ protected:
         bind(getStringFromList, "GETSTRINGFROMLIST");
         bind(login, "PLLOGIN");
         bind(searchFor, "PLSEARCHFOR");
+        bind(tableLookup, "PLTABLELOOKUP");
+        bind(lookupHost.setString, "PLSETSTRINGVAR");
+        bind(lookupHost.getString, "PLGETSTRINGVAR");
+        bind(lookupHost.setLong, "PLSETLONGVAR");
+        bind(lookupHost.getLong, "PLGETLONGVAR");
+        bind(lookupHost.getInt, "PLGETINTVAR");
     }
 
     struct Row {
@@ -116,6 +123,14 @@ protected:
             {"PLSEARCHFOR", "type \"v\"\nkey Enter\n",
              [this](HWND p) { return std::string(searchFor(p, "Name\nCity", "NN", "", "City")); }, "",
              "NNY\nCity\nv"},
+            // The table lookup's parent is its host window, which answers with a page of two rows.
+            {"PLTABLELOOKUP", "key Down\nkey Enter\n",
+             [this](HWND p) {
+                 lookupHost.rows = {"a", "b"};
+                 const HWND host = p == 0 ? lookupHost.window : p;
+                 return std::to_string(tableLookup(host, "T", "", "Name\t\tPrimaryKey\tName", "Name"));
+             },
+             "-1", "1"},
         };
     }
 
@@ -131,6 +146,8 @@ protected:
     decltype(&::GETSTRINGFROMLIST) getStringFromList = nullptr;
     decltype(&::PLLOGIN) login = nullptr;
     decltype(&::PLSEARCHFOR) searchFor = nullptr;
+    decltype(&::PLTABLELOOKUP) tableLookup = nullptr;
+    LookupTestHost lookupHost;
 };
 
 TEST_F(DialogOutcomesTest, OnlyAConfirmedDialogGivesItsResult)
