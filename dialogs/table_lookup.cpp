@@ -496,10 +496,13 @@ BOOL onCommand(TableLookupState& s, WORD id, WORD notification)
     }
 }
 
+// Whether the window is the dialog or one of its controls (a dialog it owns is not).
 bool belongsToLookup(HWND window, HWND dialog)
 {
-    for (HWND w = window; w != 0; w = GetParent(w))
+    for (HWND w = window; w != 0; w = GetParent(w)) {
         if (w == dialog) return true;
+        if ((static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)) & WS_CHILD) == 0) return false;
+    }
     return false;
 }
 
