@@ -34,12 +34,12 @@ constexpr int kFirstUserButton = 115;  // 115 to 118
 constexpr int kUserButtons = 4;
 
 // The protocol with the host: the request identifier and the five replies.
-constexpr WPARAM kLookupRequest = 8888;
-constexpr WORD kReplyPage = 991;
-constexpr WORD kReplyMessage = 992;
-constexpr WORD kReplyPrepend = 993;
-constexpr WORD kReplyAppend = 994;
-constexpr WORD kReplyPosition = 995;
+constexpr WPARAM LookupRequest = 8888;
+constexpr WORD ReplyPage = 991;
+constexpr WORD ReplyMessage = 992;
+constexpr WORD ReplyPrepend = 993;
+constexpr WORD ReplyAppend = 994;
+constexpr WORD ReplyPosition = 995;
 
 constexpr int kMaxFields = 12;
 constexpr int kListWidthUnits = 298;  // the width of list box 105 in the templates
@@ -186,7 +186,7 @@ int listWidthPixels(HWND dialog)
 }
 
 // Tab stops and column headers in display order, the list in the list font.
-void layoutColumns(TableLookupState& s)
+void LayoutColumns(TableLookupState& s)
 {
     LookupFieldTable& table = *s.fields;
     const HWND dialog = s.dialog;
@@ -219,7 +219,7 @@ void layoutColumns(TableLookupState& s)
 }
 
 // "Line" with every tab-separated piece trimmed of spaces and tabs, joined by single tabs.
-Str readLookupLine()
+Str ReadLookupLine()
 {
     const char* line = pellam::getString("Line");
     Str result;
@@ -240,8 +240,8 @@ Str readLookupLine()
 void request(const TableLookupState& s, const char* operation, bool send = false)
 {
     pellam::setString("Operation", operation);
-    if (send) SendMessage(s.hostWindow, WM_COMMAND, kLookupRequest, MAKELONG(s.dialog, 0));
-    else PostMessage(s.hostWindow, WM_COMMAND, kLookupRequest, MAKELONG(s.dialog, 0));
+    if (send) SendMessage(s.hostWindow, WM_COMMAND, LookupRequest, MAKELONG(s.dialog, 0));
+    else PostMessage(s.hostWindow, WM_COMMAND, LookupRequest, MAKELONG(s.dialog, 0));
 }
 
 Str chooserText(HWND dialog)
@@ -267,7 +267,7 @@ void movedTo(TableLookupState& s, int16_t row)
     s.recordNumber += row - s.currentRow;
     s.currentRow = row;
     pellam::setLong("RecordNo", s.recordNumber);
-    SendMessage(s.dialog, WM_COMMAND, kReplyPosition, 0);
+    SendMessage(s.dialog, WM_COMMAND, ReplyPosition, 0);
 }
 
 int16_t selectedRow(HWND dialog)
@@ -302,7 +302,7 @@ void initDialog(TableLookupState& s, HWND dialog)
     SendDlgItemMessage(dialog, kChooser, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                        reinterpret_cast<LPARAM>(s.currentLabel.text()));
 
-    layoutColumns(s);
+    LayoutColumns(s);
 
     RECT listRect{};
     GetWindowRect(GetDlgItem(dialog, kList), &listRect);
@@ -339,7 +339,7 @@ void onChooserClosed(TableLookupState& s)
     s.currentLabel = text;
     LookupFieldTable& table = *s.fields;
     s.sortFieldName = table.entries[sortFieldIndex(table, text, true)].name;
-    layoutColumns(s);
+    LayoutColumns(s);
     SetDlgItemText(s.dialog, kSearchBox, "");
     s.lastSearchText = "";
     pellam::setString("LookupVal", "");
@@ -380,7 +380,7 @@ void onUserButton(TableLookupState& s, int k)
 void onReplyPage(TableLookupState& s)
 {
     SendDlgItemMessage(s.dialog, kList, LB_RESETCONTENT, 0, 0);
-    s.pageText = readLookupLine();
+    s.pageText = ReadLookupLine();
     pellam::FillList(s.dialog, pellam::moduleState().sortType, s.pageText.text(), kList, LB_ADDSTRING, 0, "");
     SendDlgItemMessage(s.dialog, kList, LB_SETCURSEL, 0, 0);
     s.currentRow = 0;
@@ -390,7 +390,7 @@ void onReplyPage(TableLookupState& s)
 
 void onReplyRow(TableLookupState& s, bool append)
 {
-    const Str row = readLookupLine();
+    const Str row = ReadLookupLine();
     const HWND list = GetDlgItem(s.dialog, kList);
     int16_t select = 0;
     if (append) {
@@ -480,13 +480,13 @@ BOOL onCommand(TableLookupState& s, WORD id, WORD notification)
     case kFindPrev: request(s, "FindPrevMatch"); return 1;
     case kFindNext: request(s, "FindNextMatch"); return 1;
     case kViewCurrent: onViewCurrent(s); return 1;
-    case kReplyPage: onReplyPage(s); return 1;
-    case kReplyMessage:
+    case ReplyPage: onReplyPage(s); return 1;
+    case ReplyMessage:
         pellam::ShowAttention(s.dialog, pellam::getString("Title"), pellam::getString("Line"));
         return 1;
-    case kReplyPrepend: onReplyRow(s, false); return 1;
-    case kReplyAppend: onReplyRow(s, true); return 1;
-    case kReplyPosition: onReplyPosition(s); return 1;
+    case ReplyPrepend: onReplyRow(s, false); return 1;
+    case ReplyAppend: onReplyRow(s, true); return 1;
+    case ReplyPosition: onReplyPosition(s); return 1;
     default:
         if (id >= kFirstUserButton && id < kFirstUserButton + kUserButtons) {
             onUserButton(s, id - kFirstUserButton + 1);

@@ -15,6 +15,7 @@
 #include "platform/user/presenter.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
+#include "tests/support/template_geometry.h"
 
 namespace {
 
@@ -505,6 +506,24 @@ TEST_F(TableLookupExportsTest, OkAndDoubleClickChooseTheSelectedRow)
     EXPECT_EQ(lookup("key Escape\n"), -1);
 }
 
+TEST_F(TableLookupExportsTest, ListOptionsAreResetAfterTheLookup)
+{
+    decltype(&::PLUSEWIDELIST) useWideList = nullptr;
+    decltype(&::PLSETLISTSORTTYPE) setSortType = nullptr;
+    decltype(&::GETTWOCOLUMNLIST) list = nullptr;
+    bind(useWideList, "PLUSEWIDELIST");
+    bind(setSortType, "PLSETLISTSORTTYPE");
+    bind(list, "GETTWOCOLUMNLIST");
+    host.rows = numberedRows(3);
+    useWideList();
+    setSortType(0);
+    lookup("click 2\n");
+    // The next list dialog is the plain sorted one again.
+    ScriptResult run = pellam::platform::runScript("expect template \"LIST\"\nkey Escape\n",
+                                                   [&] { list(0, "T", "a\nb", "", ""); });
+    EXPECT_FALSE(run.failed) << (run.messages.empty() ? "" : run.messages.front());
+}
+
 TEST_F(TableLookupExportsTest, NoTemplateOrNoWindowReturnsMinusOne)
 {
     // A host that is no window: the dialog cannot be made.
@@ -512,6 +531,51 @@ TEST_F(TableLookupExportsTest, NoTemplateOrNoWindowReturnsMinusOne)
     ScriptResult run = pellam::platform::runScript("", [&] { row = tableLookup(9999, "T", "", kFields, "Key"); });
     EXPECT_FALSE(run.failed);
     EXPECT_EQ(row, -1);
+}
+
+TEST_F(TableLookupExportsTest, TemplatesHoldTheirButtonsAndDoNotOverlap)
+{
+    using pellam::platform::DialogItemTemplate;
+    struct Case {
+        const char* name;
+        bool viewCurrent;
+        std::vector<int> userButtons;
+    };
+    const Case cases[] = {
+        {"TABLELOOKUP", false, {}},
+        {"TABLELOOKUPDETAIL", true, {}},
+        {"TABLELOOKUPUSER", false, {115, 116, 117}},
+        {"TABLELOOKUPUSER4", false, {115, 116, 117, 118}},
+        {"TABLELOOKUPUSERDETAIL", true, {115, 116}},
+        {"TABLELOOKUPUSERDETAIL3", true, {115, 116, 117}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pellam::platform::DialogTemplate* t = pellam::platform::findDialogTemplate(0, c.name);
+        ASSERT_NE(t, nullptr);
+        for (int id : {101, 102, 103, 105, 111, 112, 113, IDOK, IDCANCEL}) EXPECT_NE(findItem(*t, id), nullptr) << id;
+        EXPECT_EQ(findItem(*t, 105)->cx, 298);  // the width the column layout counts on
+        EXPECT_EQ(findItem(*t, 114) != nullptr, c.viewCurrent);
+        for (int id = 115; id <= 118; ++id) {
+            const DialogItemTemplate* button = findItem(*t, id);
+            const bool wanted = std::find(c.userButtons.begin(), c.userButtons.end(), id) != c.userButtons.end();
+            EXPECT_EQ(button != nullptr, wanted) << id;
+            if (button != nullptr) {
+                EXPECT_EQ(button->style & WS_VISIBLE, 0u) << id;
+            }
+        }
+        for (int i = 0; i < t->itemCount; ++i) {
+            DialogItemTemplate a = t->items[i];
+            if (std::string(a.className) == "COMBOBOX") a.cy = 16;  // closed; its list drops over the page
+            SCOPED_TRACE("id " + std::to_string(a.id));
+            if (a.id != 105) expectInsideOnCells(*t, a);
+            for (int j = i + 1; j < t->itemCount; ++j) {
+                DialogItemTemplate b = t->items[j];
+                if (std::string(b.className) == "COMBOBOX") b.cy = 16;
+                EXPECT_FALSE(overlaps(a, b)) << "with id " << b.id;
+            }
+        }
+    }
 }
 
 }  // namespace
