@@ -267,6 +267,8 @@ void LookupHost::moveByRecord(HWND dialog, bool forward)
     } else {
         if (top_ <= 1) return;
         --top_;
+        // On a short page the dialog keeps its last row: the page grows by the new one.
+        shownRows_ = std::min<int64_t>(shownRows_ + 1, pageSize());
         store_.setString("Line", row(top_).c_str());
         store_.setLong("RecordNo", static_cast<int32_t>(top_));
         reply(dialog, kReplyPrepend);

@@ -77,6 +77,11 @@ TEST_F(LookupCommandTest, ChosenRecordIsPrintedInFieldOrder)
          "key Tab\nkey Down\nkey Up\nkey Enter\nexpect selected 105 \"Acme\tbolt\t0.25\"\nkey Ctrl+End\n"
          "expect selected 105 \"Acme\tbolt\t0.25\"\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n",
          "name\tAnchor\nprice\t12.5\nmaker\tZenith\n", 0},
+        {"a row brought in above a short page", {},
+         "type \"c\"\nexpect items 105 \"cable\t7.75\tAcme\" \"clamp\t1.5\tBaker\"\nkey Up\n"
+         "expect items 105 \"bolt\t0.25\tAcme\" \"cable\t7.75\tAcme\" \"clamp\t1.5\tBaker\"\nkey Down\nkey Down\n"
+         "expect text 113 \"Record 5 of 5\"\nkey Enter\n",
+         "name\tclamp\nprice\t1.5\nmaker\tBaker\n", 0},
         {"Cancel", {}, "key Down\nclick 2\n", "", 1},
         {"double click", {}, "dblclick 105 #2\n", "name\tbolt\nprice\t0.25\nmaker\tAcme\n", 0},
     };
