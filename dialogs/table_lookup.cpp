@@ -609,6 +609,8 @@ PELLAM_EXPORT int16_t PLTABLELOOKUP(HWND hostWindow, const char* title, const ch
                                     const char* sortField)
 {
     TableLookupState& s = state();
+    // One lookup at a time: a call made while one runs (from a host's answer) shows nothing.
+    if (s.fields != nullptr) return -1;
     s.hostWindow = hostWindow;
     s.title = pellam::orEmpty(title);
     s.pageText = pellam::orEmpty(initialPage);

@@ -117,7 +117,9 @@ protected:
         ScriptResult run = pellam::platform::runScript(
             script, [&] { row = tableLookup(host.window, "Stock", "", fields, sortField); });
         if (!expectFailure) {
-            EXPECT_FALSE(run.failed) << (run.messages.empty() ? "" : run.messages.front());
+            std::string messages;
+            for (const std::string& m : run.messages) messages += m + "\n";
+            EXPECT_FALSE(run.failed) << messages;
         }
         return row;
     }
@@ -522,6 +524,20 @@ TEST_F(TableLookupExportsTest, ListOptionsAreResetAfterTheLookup)
     ScriptResult run = pellam::platform::runScript("expect template \"LIST\"\nkey Escape\n",
                                                    [&] { list(0, "T", "a\nb", "", ""); });
     EXPECT_FALSE(run.failed) << (run.messages.empty() ? "" : run.messages.front());
+}
+
+TEST_F(TableLookupExportsTest, ALookupStartedWhileOneRunsShowsNothing)
+{
+    host.rows = numberedRows(3);
+    int16_t nested = 0;
+    host.onRequest = [&](HWND, const std::string& operation) {
+        if (operation == "UserButton1") nested = tableLookup(host.window, "Inner", "", kFields, "Key");
+    };
+    host.setString("TableLookupUserButton1", "Again");
+    // The outer lookup goes on as before: its keys and replies still work. (The clicked button
+    // keeps the focus, so Enter would press it again; OK is clicked.)
+    EXPECT_EQ(lookup("click 115\nexpect dialog \"Stock\"\nkey Down\nexpect text 113 \"Record 2 of 3\"\nclick 1\n"), 1);
+    EXPECT_EQ(nested, -1);
 }
 
 TEST_F(TableLookupExportsTest, NoTemplateOrNoWindowReturnsMinusOne)
