@@ -108,6 +108,11 @@ const std::vector<ExportEntry>& table() {
         // Search dialog.
         PELLAM_ENTRY(PLSEARCHFOR, "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList",
                      "options", "initialValue", "preselectField"),
+        // Table lookup.
+        PELLAM_ENTRY(PLTABLELOOKUP, "browses the host window's table; the chosen row, or -1 after Cancel",
+                     "hostWindow", "title", "initialPage", "fieldSpec", "sortField"),
+        PELLAM_ENTRY(PLSETTABLELOOKUPFONT, "the list font of the following lookups", "faceName", "pointSize",
+                     "bold"),
 
         // Serial port: one for the whole library.
         PELLAM_ENTRY(PLCOMOPEN, "closes the open port, opens and configures the device; 1, or 0 after a message box",
@@ -137,6 +142,8 @@ const std::vector<ExportEntry>& table() {
                      "lParam"),
         PELLAM_ENTRY(SHOWCOMMUNCATIONINFO, "dialog procedure of the communication settings dialog", "dialog",
                      "message", "wParam", "lParam"),
+        PELLAM_ENTRY(TABLELOOKUPLISTDLG, "dialog procedure of the table lookup", "dialog", "message", "wParam",
+                     "lParam"),
     };
     return entries;
 }

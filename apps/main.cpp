@@ -5,6 +5,7 @@
 
 #include "apps/commands.h"
 #include "apps/dialog_commands/dialog_command.h"
+#include "apps/lookup_command.h"
 #include "platform/headless/script_api.h"
 
 namespace {
@@ -14,6 +15,8 @@ const char* const usageText =
     "       pellam [--json] exports\n"
     "       pellam batch < LINES\n"
     "       pellam DIALOG [OPTION...] [ARG...]   (a dialog command; pellam DIALOG --help)\n"
+    "       pellam lookup DATABASE TABLE --field \"name|width|index|case|title|format\" ...\n"
+    "              [--sort FIELD] [--title TEXT] [--no-detail] [--always-search] [--button N=CAPTION]\n"
     "       pellam --help\n"
     "\n"
     "call     calls the export NAME of libpellam.so once, in a freshly loaded library. Each ARG is\n"
@@ -29,6 +32,15 @@ const char* const usageText =
     "         pointer for a text or pointer parameter), calls them in order in one loaded library\n"
     "         and writes one result object a line as --json does. A line that cannot be called\n"
     "         gets {\"error\": \"...\"} and the batch goes on; blank lines are skipped.\n"
+    "lookup   the table lookup over TABLE of the SQLite file DATABASE. Each --field names a field\n"
+    "         and, separated by \"|\", its width in percent, the index it sorts by (\"PrimaryKey\"\n"
+    "         for the primary key), \"No\" to search it without regard to case, its title and a\n"
+    "         display format (not supported yet: leave it empty). Without --sort the first field\n"
+    "         with an index sorts. --button N=CAPTION (N 1 to 4) adds a user button that prints\n"
+    "         \"UserButtonN\" and the current record and redraws the page. Prints the chosen\n"
+    "         record as \"name<TAB>value\" lines in field order (\\, tab, line feed and carriage\n"
+    "         return in values as \\\\, \\t, \\n, \\r). Exit 0 chosen, 1 Cancel, 2 bad arguments or a\n"
+    "         database, table, field or index that does not exist.\n"
     "\n"
     "Texts are bytes. JSON output writes valid UTF-8 as it is, control characters as escapes, and\n"
     "every other byte of 0x80 or above as \\u00XX of the byte value; in JSON input, \\u0000 to\n"
@@ -101,6 +113,8 @@ int run(int argc, char** argv) {
     if (const DialogCommand* dialog = findDialogCommand(command))
         return runDialogCommand(*dialog, std::vector<std::string>(words.begin() + long(i), words.end()), std::cin,
                                 std::cout, std::cerr);
+    if (command == "lookup")
+        return runLookup(std::vector<std::string>(words.begin() + long(i), words.end()), std::cout, std::cerr);
     return usageError("unknown subcommand '" + command + "'");
 }
 

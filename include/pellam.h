@@ -199,6 +199,16 @@ const char* GETCOMMUNICATIONINFO(PLHWND parent, const char* caption, int16_t* ba
 /* Dialog procedure of the communication settings dialog. */
 int16_t SHOWCOMMUNCATIONINFO(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
 
+/* Table lookup: pages of a table that the host owns, asked for through the variable store. */
+
+/* Browses the host's table a page at a time; the chosen row (0-based), or -1 after Cancel. */
+int16_t PLTABLELOOKUP(PLHWND hostWindow, const char* title, const char* initialPage, const char* fieldSpec,
+                      const char* sortField);
+/* Sets the list font of the following lookups (face, points, nonzero bold). */
+void PLSETTABLELOOKUPFONT(const char* faceName, int16_t pointSize, int16_t bold);
+/* Dialog procedure of the table lookup. */
+int16_t TABLELOOKUPLISTDLG(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
+
 #ifdef __cplusplus
 }
 #endif

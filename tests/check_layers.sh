@@ -2,6 +2,7 @@
 # Rejects an include that runs from a lower layer to a higher one. Each folder may include its own
 # headers and those of the folders listed for it; the longest listed folder that holds a file is its
 # layer. Folders not listed (tests, bench, fuzz, apps and the other hosts) may include anything.
+# tables/ is host side: no library folder lists it, so none may include it.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
@@ -25,6 +26,7 @@ dialogs: include strings frame text platform platform/kernel platform/gdi platfo
 files: include strings frame text platform platform/kernel platform/gdi platform/user platform/user/controls platform/commdlg
 serial: include strings frame text platform platform/kernel platform/gdi platform/user platform/user/controls
 assistant: include strings frame text platform platform/kernel
+tables:
 '
 
 files=$(git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null || find . -name '*.h' -o -name '*.cpp')

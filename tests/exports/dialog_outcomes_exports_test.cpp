@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fresh_library.h"
+#include "lookup_test_host.h"
 #include "platform/headless/script_api.h"
 #include "platform/user/presenter.h"
 #include "platform/win_user.h"
@@ -53,6 +54,12 @@ protected:
         bind(login, "PLLOGIN");
         bind(searchFor, "PLSEARCHFOR");
         bind(getCommunicationInfo, "GETCOMMUNICATIONINFO");
+        bind(tableLookup, "PLTABLELOOKUP");
+        bind(lookupHost.setString, "PLSETSTRINGVAR");
+        bind(lookupHost.getString, "PLGETSTRINGVAR");
+        bind(lookupHost.setLong, "PLSETLONGVAR");
+        bind(lookupHost.getLong, "PLGETLONGVAR");
+        bind(lookupHost.getInt, "PLGETINTVAR");
     }
 
     struct Row {
@@ -123,6 +130,14 @@ protected:
                  return std::string(getCommunicationInfo(p, "T", &baud, &bits, &stop, &parity, "COM3"));
              },
              "", "COM3"},
+            // The table lookup's parent is its host window, which answers with a page of two rows.
+            {"PLTABLELOOKUP", "key Down\nkey Enter\n",
+             [this](HWND p) {
+                 lookupHost.rows = {"a", "b"};
+                 const HWND host = p == 0 ? lookupHost.window : p;
+                 return std::to_string(tableLookup(host, "T", "", "Name\t\tPrimaryKey\tName", "Name"));
+             },
+             "-1", "1"},
         };
     }
 
@@ -139,6 +154,8 @@ protected:
     decltype(&::PLLOGIN) login = nullptr;
     decltype(&::PLSEARCHFOR) searchFor = nullptr;
     decltype(&::GETCOMMUNICATIONINFO) getCommunicationInfo = nullptr;
+    decltype(&::PLTABLELOOKUP) tableLookup = nullptr;
+    LookupTestHost lookupHost;
 };
 
 TEST_F(DialogOutcomesTest, OnlyAConfirmedDialogGivesItsResult)

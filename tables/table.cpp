@@ -1,0 +1,34 @@
+// The lookups every Table shares: a field's position and an index by name, both without regard
+// to case.
+#include "tables/table.h"
+
+#include <strings.h>
+
+namespace pellam::tables {
+
+namespace {
+
+// Field and index names compare as SQLite compares them: without regard to ASCII case.
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+}  // namespace
+
+int Table::fieldIndex(const std::string& fieldName) const
+{
+    const std::vector<Field>& all = fields();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (sameName(all[i].name, fieldName)) return static_cast<int>(i);
+    return -1;
+}
+
+const Index* Table::findIndex(const std::string& indexName) const
+{
+    for (const Index& index : indexes())
+        if (sameName(index.name, indexName)) return &index;
+    return nullptr;
+}
+
+}  // namespace pellam::tables
