@@ -1,0 +1,36 @@
+// Choosing the presenter from PELLAM_PRESENTER, PELLAM_SCRIPT and the terminal.
+#include "apps/presenter_choice.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/tty/terminal_presenter.h"
+
+namespace {
+
+std::string setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+int choosePresenter(std::ostream& errors)
+{
+    const std::string chosen = setting("PELLAM_PRESENTER");
+    if (chosen == "headless") return 0;
+    if (chosen == "x11") {
+        errors << "pellam: PELLAM_PRESENTER=x11: this build has no X11 presenter\n";
+        return 2;
+    }
+    if (chosen == "tty") return pellam::platform::tty::installTerminalPresenter() ? 0 : 2;
+    if (!chosen.empty()) {
+        errors << "pellam: unknown PELLAM_PRESENTER \"" << chosen << "\" (use headless, x11 or tty)\n";
+        return 2;
+    }
+    // The default: the script when there is one, else the terminal when there is one.
+    if (!setting("PELLAM_SCRIPT").empty() || !pellam::platform::tty::hasControllingTerminal()) return 0;
+    pellam::platform::tty::installTerminalPresenter();
+    return 0;
+}

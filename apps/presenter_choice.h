@@ -1,0 +1,13 @@
+// The PELLAM_PRESENTER setting: which presenter shows the dialogs of a run (presenter_choice.cpp).
+//
+// headless: the user script (PELLAM_SCRIPT) answers, nothing is shown; the default whenever
+// PELLAM_SCRIPT is set, and when neither of the others applies. tty: the terminal presenter, the
+// default when the process has a controlling terminal and no script is set. x11: an X11
+// presenter, not part of this build: asking for it is an error.
+#pragma once
+
+#include <ostream>
+
+// Installs the chosen presenter. Returns 0, or the exit status 2 after a message on `errors`
+// when the setting names no presenter or the one named cannot start; nothing has run then.
+int choosePresenter(std::ostream& errors);

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The terminal presenter under tmux: a list dialog drawn in cells (compared with its golden text
+# picture) and answered with keys, the result captured by the shell while the dialog showed on
+# the terminal; the terminal's modes restored after SIGTERM; the process ending when its
+# terminal goes away. Every wait has a time limit.
+#     terminal_presenter_test.sh PELLAM GOLDEN_DIR [--update]
+# --update writes the golden text picture instead of comparing.
+set -euo pipefail
+pellam=$1
+golden=$2
+update=${3:-}
+work=$(mktemp -d)
+socket="pellam-tty-$$"
+cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# Waits up to 10 s for a command to succeed.
+wait_for() {
+  for _ in $(seq 1 100); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts a shell command in a fresh 90x32 tmux session with no display and no script.
+start() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  tmux -L "$socket" -f /dev/null new-session -d -x 90 -y 32 \
+    "env -u DISPLAY -u PELLAM_SCRIPT -u PELLAM_PRESENTER TERM=screen LANG=C sh -c '$1'; sleep 60"
+}
+
+screen() { tmux -L "$socket" capture-pane -p; }
+
+# 1. The list dialog: its picture, then Down and Enter pick the next item.
+cat > "$work/list.sh" <<SH
+"$pellam" call GETTWOCOLUMNLIST 0 Cities "\$(printf 'Toledo\nAkron\nDayton')" da "" > "$work/out" 2> "$work/err"
+echo \$? > "$work/rc"
+SH
+start "sh $work/list.sh"
+wait_for "screen | grep -q Cities" || fail "the list dialog never showed: $(cat "$work/err" 2>/dev/null)"
+screen > "$work/list.txt"
+if [ "$update" = "--update" ]; then
+  cp "$work/list.txt" "$golden/list.txt"
+else
+  diff -u "$golden/list.txt" "$work/list.txt" || fail "the list dialog's picture differs from $golden/list.txt"
+fi
+tmux -L "$socket" send-keys Down Enter
+wait_for "[ -s $work/rc ]" || fail "the list dialog did not end"
+[ "$(cat "$work/rc")" = 0 ] || fail "exit status $(cat "$work/rc"): $(cat "$work/err")"
+[ "$(cat "$work/out")" = Toledo ] || fail "printed '$(cat "$work/out")', not Toledo"
+screen | grep -q Cities && fail "the dialog is still on the terminal after it closed"
+
+# 2. SIGTERM while the dialog waits: the process ends by the signal, the terminal is sane.
+cat > "$work/term.sh" <<SH
+stty -g > "$work/modes.before"
+"$pellam" call GETSTRING 0 Name Ann 0 > "$work/out" 2> "$work/err" &
+echo \$! > "$work/pid"
+wait \$!
+echo \$? > "$work/rc"
+stty -g > "$work/modes.after"
+SH
+rm -f "$work/rc"
+start "sh $work/term.sh"
+wait_for "screen | grep -q Name" || fail "the input dialog never showed"
+kill -TERM "$(cat "$work/pid")"
+wait_for "[ -s $work/modes.after ]" || fail "the process did not end after SIGTERM"
+[ "$(cat "$work/rc")" = 143 ] || fail "exit status $(cat "$work/rc") after SIGTERM, not 143"
+cmp -s "$work/modes.before" "$work/modes.after" || fail "the terminal's modes were not restored after SIGTERM"
+grep -q terminated "$work/err" || fail "nothing said why the process ended: $(cat "$work/err")"
+
+# 3. The terminal goes away: the process ends (hung up), never waits on.
+cat > "$work/lost.sh" <<SH
+"$pellam" call GETSTRING 0 Lost Ann 0 > "$work/out" 2> "$work/err" &
+echo \$! > "$work/pid"
+wait
+SH
+start "sh $work/lost.sh"
+wait_for "screen | grep -q Lost" || fail "the dialog never showed"
+pid=$(cat "$work/pid")
+tmux -L "$socket" kill-server
+wait_for "! kill -0 $pid 2>/dev/null" || { kill -KILL "$pid"; fail "the process went on without its terminal"; }
+echo "3 passed, 0 failed"
