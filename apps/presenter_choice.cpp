@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/tty/terminal_presenter.h"
+#include "platform/x11/x11_presenter.h"
 
 namespace {
 
@@ -20,17 +21,15 @@ int choosePresenter(std::ostream& errors)
 {
     const std::string chosen = setting("PELLAM_PRESENTER");
     if (chosen == "headless") return 0;
-    if (chosen == "x11") {
-        errors << "pellam: PELLAM_PRESENTER=x11: this build has no X11 presenter\n";
-        return 2;
-    }
+    if (chosen == "x11") return pellam::platform::x11::installX11Presenter() ? 0 : 2;
     if (chosen == "tty") return pellam::platform::tty::installTerminalPresenter() ? 0 : 2;
     if (!chosen.empty()) {
         errors << "pellam: unknown PELLAM_PRESENTER \"" << chosen << "\" (use headless, x11 or tty)\n";
         return 2;
     }
-    // The default: the script when there is one, else the terminal when there is one.
-    if (!setting("PELLAM_SCRIPT").empty() || !pellam::platform::tty::hasControllingTerminal()) return 0;
-    pellam::platform::tty::installTerminalPresenter();
+    // The default: the script when there is one, else the display, else the terminal.
+    if (!setting("PELLAM_SCRIPT").empty()) return 0;
+    if (!setting("DISPLAY").empty() && pellam::platform::x11::installX11Presenter()) return 0;
+    if (pellam::platform::tty::hasControllingTerminal()) pellam::platform::tty::installTerminalPresenter();
     return 0;
 }

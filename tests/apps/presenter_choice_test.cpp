@@ -16,12 +16,13 @@ TEST(PresenterChoice, BadValuesAreErrorsBeforeAnythingRuns)
     } cases[] = {
         {"curses", "unknown PELLAM_PRESENTER \"curses\" (use headless, x11 or tty)"},
         {"HEADLESS", "unknown PELLAM_PRESENTER \"HEADLESS\" (use headless, x11 or tty)"},
-        {"x11", "PELLAM_PRESENTER=x11: this build has no X11 presenter"},
+        {"x11", "PELLAM_PRESENTER=x11: cannot open the display \":97\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         ProgramOptions options;
         options.environment["PELLAM_PRESENTER"] = std::string(c.value);
+        options.environment["DISPLAY"] = std::string(":97");  // no server there
         options.environment["PELLAM_SCRIPT"] = writeScript("never_runs.txt", "key Enter\n");
         const ProgramRun run = runPellam({"call", "GETSTRING", "0", "Name", "", "0"}, options);
         EXPECT_EQ(run.exitCode, 2);
