@@ -10,6 +10,7 @@
 
 #include "platform/render/input_messages.h"
 #include "platform/render/snapshots.h"
+#include "platform/render/window_picture.h"
 #include "platform/render/window_renderer.h"
 #include "platform/user/presenter.h"
 #include "platform/user/window_inspect.h"
@@ -33,9 +34,9 @@ int onIoError(Display*)
 }
 
 struct Shown {
+    explicit Shown(HWND dialog) : picture(dialog) {}
     Window window = 0;
-    render::PixelBuffer picture;
-    bool dirty = true;
+    render::WindowPicture picture;
 };
 
 class X11Presenter final : public Presenter {
@@ -59,7 +60,7 @@ public:
         const render::FrameGeometry g = render::frameGeometry(dialog);
         RECT r{};
         GetWindowRect(dialog, &r);
-        Shown& s = shown_[dialog];
+        Shown& s = shown_.try_emplace(dialog, dialog).first->second;
         s.window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), r.left - g.client.x, r.top - g.client.y,
                                        static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), 0, 0, 0);
         XStoreName(display_, s.window, windowText(dialog).c_str());
@@ -82,20 +83,20 @@ public:
         XDestroyWindow(display_, found->second.window);
         XFlush(display_);
         shown_.erase(found);
+        wasActive_.erase(dialog);
     }
 
     void windowChanged(HWND window) override
     {
         const auto found = shown_.find(render::topLevelOf(window));
-        if (found != shown_.end()) found->second.dirty = true;
+        if (found != shown_.end()) found->second.picture.invalidate(window);
     }
 
     bool supplyInput(HWND dialog) override
     {
         posted_ = false;
         while (!posted_) {
-            for (auto& [hwnd, s] : shown_)
-                if (s.dirty) draw(hwnd, s);
+            for (auto& [hwnd, s] : shown_) draw(hwnd, s);
             XFlush(display_);
             XEvent event;
             XNextEvent(display_, &event);  // blocks: no CPU while the dialog waits
@@ -105,21 +106,31 @@ public:
     }
 
 private:
+    // Draws what changed in the picture and sends only the changed bands.
     void draw(HWND hwnd, Shown& s)
     {
-        s.dirty = false;
-        s.picture = render::renderWindow(hwnd, hwnd == activeDialog());
-        const int width = s.picture.width(), height = s.picture.height();
-        if (width <= 0 || height <= 0) return;
-        std::vector<uint32_t> pixels(s.picture.pixels().begin(), s.picture.pixels().end());
-        Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
-        XImage* image = XCreateImage(display_, visual, static_cast<unsigned>(DefaultDepth(display_, DefaultScreen(display_))),
-                                     ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height), 32, 0);
+        const bool active = hwnd == activeDialog();
+        if (!s.picture.needsUpdate() && active == wasActive_[hwnd]) return;
+        wasActive_[hwnd] = active;
+        send(s, s.picture.update(active));
+    }
+
+    void send(Shown& s, const std::vector<render::Rect>& areas)
+    {
+        const render::PixelBuffer& picture = s.picture.picture();
+        if (areas.empty() || picture.width() <= 0 || picture.height() <= 0) return;
+        // The picture's 0xRRGGBB words are a 24-bit TrueColor visual's 32-bit pixels.
+        const int screen = DefaultScreen(display_);
+        XImage* image = XCreateImage(display_, DefaultVisual(display_, screen),
+                                     static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0,
+                                     reinterpret_cast<char*>(const_cast<uint32_t*>(picture.pixels().data())),
+                                     static_cast<unsigned>(picture.width()), static_cast<unsigned>(picture.height()), 32,
+                                     0);
         if (image == nullptr) return;
-        XPutImage(display_, s.window, DefaultGC(display_, DefaultScreen(display_)), image, 0, 0, 0, 0,
-                  static_cast<unsigned>(width), static_cast<unsigned>(height));
-        image->data = nullptr;  // the pixels are ours
+        for (const render::Rect& r : areas)
+            XPutImage(display_, s.window, DefaultGC(display_, screen), image, r.x, r.y, r.x, r.y,
+                      static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
+        image->data = nullptr;  // the pixels are the picture's
         XDestroyImage(image);
     }
 
@@ -140,7 +151,11 @@ private:
         const HWND dialog = dialogOf(event.xany.window);
         switch (event.type) {
         case Expose:
-            if (dialog != 0) shown_[dialog].dirty = true;
+            if (dialog != 0) {
+                Shown& s = shown_.find(dialog)->second;
+                s.picture.update(dialog == activeDialog());
+                send(s, {{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height}});
+            }
             return;
         case ClientMessage:
             if (dialog != 0 && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) post(dialog, WM_CLOSE);
@@ -227,6 +242,7 @@ private:
     Display* display_ = nullptr;
     Atom deleteWindow_ = 0;
     std::map<HWND, Shown> shown_;
+    std::map<HWND, bool> wasActive_;
     bool posted_ = false;
     HWND pressed_ = 0;
     HWND lastTarget_ = 0;
