@@ -40,12 +40,14 @@ cat > "$work/list.sh" <<SH
 echo \$? > "$work/rc"
 SH
 start "sh $work/list.sh"
-wait_for "screen | grep -q Cities" || fail "the list dialog never showed: $(cat "$work/err" 2>/dev/null)"
-screen > "$work/list.txt"
+# The screen is read once the whole dialog has arrived (its last line drawn).
+wait_for "screen | grep -q Cancel" || fail "the list dialog never showed: $(cat "$work/err" 2>/dev/null)"
 if [ "$update" = "--update" ]; then
-  cp "$work/list.txt" "$golden/list.txt"
+  sleep 1
+  screen > "$golden/list.txt"
 else
-  diff -u "$golden/list.txt" "$work/list.txt" || fail "the list dialog's picture differs from $golden/list.txt"
+  wait_for "screen | cmp -s - $golden/list.txt" ||
+    { screen | diff -u "$golden/list.txt" - ; fail "the list dialog's picture differs from $golden/list.txt"; }
 fi
 tmux -L "$socket" send-keys Down Enter
 wait_for "[ -s $work/rc ]" || fail "the list dialog did not end"
