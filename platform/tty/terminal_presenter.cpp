@@ -159,9 +159,9 @@ private:
             }
         }
         if (rows > LINES || columns > COLS) {
-            const std::string note = "terminal " + std::to_string(COLS) + "x" + std::to_string(LINES) +
-                                     " is smaller than the dialog (" + std::to_string(columns) + "x" +
-                                     std::to_string(rows) + "): showing what fits";
+            // Short, so that a narrow terminal still shows it whole.
+            const std::string note =
+                "terminal too small for the dialog " + std::to_string(columns) + "x" + std::to_string(rows);
             mvaddnstr(LINES - 1, 0, note.c_str(), COLS);
             clrtoeol();
         }

@@ -33,6 +33,13 @@ int onIoError(Display*)
     std::_Exit(1);
 }
 
+// Requests about a window that went away meanwhile (destroyed by another client) fail
+// harmlessly; they must not end the process as Xlib's default handler would.
+int onError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 struct Shown {
     explicit Shown(HWND dialog) : picture(dialog) {}
     Window window = 0;
@@ -50,6 +57,7 @@ public:
             return false;
         }
         XSetIOErrorHandler(onIoError);
+        XSetErrorHandler(onError);
         deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
         return true;
     }
@@ -70,7 +78,8 @@ public:
         hints.min_height = hints.max_height = g.height;
         XSetWMNormalHints(display_, s.window, &hints);
         XSetWMProtocols(display_, s.window, &deleteWindow_, 1);
-        XSelectInput(display_, s.window, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask);
+        XSelectInput(display_, s.window,
+                     ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
         XMapRaised(display_, s.window);
         XFlush(display_);
     }
@@ -80,7 +89,7 @@ public:
         render::snapshotDialogClosed(dialog);
         const auto found = shown_.find(dialog);
         if (found == shown_.end()) return;
-        XDestroyWindow(display_, found->second.window);
+        if (found->second.window != 0) XDestroyWindow(display_, found->second.window);
         XFlush(display_);
         shown_.erase(found);
         wasActive_.erase(dialog);
@@ -118,7 +127,7 @@ private:
     void send(Shown& s, const std::vector<render::Rect>& areas)
     {
         const render::PixelBuffer& picture = s.picture.picture();
-        if (areas.empty() || picture.width() <= 0 || picture.height() <= 0) return;
+        if (s.window == 0 || areas.empty() || picture.width() <= 0 || picture.height() <= 0) return;
         // The picture's 0xRRGGBB words are a 24-bit TrueColor visual's 32-bit pixels.
         const int screen = DefaultScreen(display_);
         XImage* image = XCreateImage(display_, DefaultVisual(display_, screen),
@@ -157,8 +166,14 @@ private:
                 send(s, {{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height}});
             }
             return;
-        case ClientMessage:
+        case ClientMessage:  // the window manager's close button
             if (dialog != 0 && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) post(dialog, WM_CLOSE);
+            return;
+        case DestroyNotify:  // another client destroyed the window: the dialog is closed too
+            if (dialog != 0 && event.xdestroywindow.window == shown_.find(dialog)->second.window) {
+                shown_.find(dialog)->second.window = 0;
+                post(dialog, WM_CLOSE);
+            }
             return;
         case KeyPress:
             if (dialog == waiting) key(event.xkey);

@@ -25,10 +25,15 @@ wait_for() {
   return 1
 }
 
-# Starts a shell command in a fresh 90x32 tmux session with no display and no script.
+# Starts a shell command in a fresh tmux session (90x32 cells unless COLUMNS_ROWS says) with no
+# display and no script.
+# Each session gets a server of its own: one just killed may still hold its socket.
+sessions=0
 start() {
   tmux -L "$socket" kill-server 2>/dev/null || true
-  tmux -L "$socket" -f /dev/null new-session -d -x 90 -y 32 \
+  sessions=$((sessions + 1))
+  socket="pellam-tty-$$-$sessions"
+  tmux -L "$socket" -f /dev/null new-session -d -x "${2:-90}" -y "${3:-32}" \
     "env -u DISPLAY -u PELLAM_SCRIPT -u PELLAM_PRESENTER TERM=screen LANG=C sh -c '$1'; sleep 60"
 }
 
@@ -73,7 +78,15 @@ wait_for "[ -s $work/modes.after ]" || fail "the process did not end after SIGTE
 cmp -s "$work/modes.before" "$work/modes.after" || fail "the terminal's modes were not restored after SIGTERM"
 grep -q terminated "$work/err" || fail "nothing said why the process ended: $(cat "$work/err")"
 
-# 3. The terminal goes away: the process ends (hung up), never waits on.
+# 3. A terminal smaller than the dialog shows what fits and says so on its bottom line.
+rm -f "$work/rc"
+start "sh $work/list.sh" 40 12
+wait_for "screen | tail -1 | grep -q 'terminal too small for the dialog 44x21'" || fail "no word of the small terminal: $(screen)"
+screen | grep -q Cities || fail "the part that fits is not shown"
+tmux -L "$socket" send-keys Escape
+wait_for "[ -s $work/rc ]" || fail "the dialog did not end on Escape"
+
+# 4. The terminal goes away: the process ends (hung up), never waits on.
 cat > "$work/lost.sh" <<SH
 "$pellam" call GETSTRING 0 Lost Ann 0 > "$work/out" 2> "$work/err" &
 echo \$! > "$work/pid"
@@ -84,4 +97,4 @@ wait_for "screen | grep -q Lost" || fail "the dialog never showed"
 pid=$(cat "$work/pid")
 tmux -L "$socket" kill-server
 wait_for "! kill -0 $pid 2>/dev/null" || { kill -KILL "$pid"; fail "the process went on without its terminal"; }
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"

@@ -65,7 +65,20 @@ xdotool key End space shift+s m i t h Return
 finished
 [ "$(head -1 "$work/out")" = "Ann Smith" ] || fail "printed '$(cat "$work/out")', not 'Ann Smith'"
 
-# 3. The display goes away while a dialog waits: the call ends, non-zero, saying why.
+# 3. The close box at the left of the caption bar cancels the dialog; so does another client
+# destroying its window.
+call GETSTRING 0 Closing Ann 0
+window=$(window_of Closing) || fail "the dialog never showed"
+xdotool mousemove --window "$window" 12 12 click 1
+finished
+[ "$(tail -1 "$work/out")" = 1 ] || fail "the close box did not cancel: '$(cat "$work/out")' $(cat "$work/err")"
+call GETSTRING 0 Destroyed Ann 0
+window=$(window_of Destroyed) || fail "the dialog never showed"
+xdotool windowclose "$window"
+finished
+[ "$(tail -1 "$work/out")" = 1 ] || fail "destroying the window did not cancel: '$(cat "$work/out")' $(cat "$work/err")"
+
+# 4. The display goes away while a dialog waits: the call ends, non-zero, saying why.
 call GETSTRING 0 Lost Ann 0
 window_of Lost > /dev/null || fail "the dialog never showed"
 kill "$xvfb"
@@ -73,4 +86,4 @@ xvfb=""
 finished
 [ "$(cat "$work/rc")" != 0 ] || fail "exit status 0 after the display was lost"
 grep -q "display connection was lost" "$work/err" || fail "nothing said why: $(cat "$work/err")"
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"
