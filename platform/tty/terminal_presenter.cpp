@@ -35,6 +35,8 @@ constexpr int kCtrlEnd = KEY_MAX + 2;
 int g_ttyFd = -1;
 struct termios g_savedModes;
 bool g_modesSaved = false;
+// Whether ncurses holds the terminal now (a dialog shows); only then is there anything to restore.
+volatile std::sig_atomic_t g_cursesActive = 0;
 
 void writeAll(const char* text)
 {
@@ -46,6 +48,8 @@ void writeAll(const char* text)
 // Async-signal-safe: the saved modes back, the normal screen, the cursor, no mouse reports.
 void restoreRaw()
 {
+    if (!g_cursesActive) return;
+    g_cursesActive = 0;
     writeAll("\033[?1000l\033[?1002l\033[?1006l\033[?25h\033[?1049l");
     if (g_modesSaved) tcsetattr(g_ttyFd, TCSANOW, &g_savedModes);
 }
@@ -109,10 +113,11 @@ public:
         dirty_ = true;
         const auto dialogs = modalDialogs();
         const bool last = dialogs.empty() || (dialogs.size() == 1 && dialogs.front() == dialog);
-        if (last && !lost_) {
+        if (last && !lost_ && g_cursesActive) {
             clear();
             refresh();
             endwin();  // back to the shell's screen until another dialog shows
+            g_cursesActive = 0;
         }
     }
 
@@ -143,6 +148,7 @@ private:
     void draw()
     {
         dirty_ = false;
+        g_cursesActive = 1;  // the first refresh after endwin takes the terminal again
         erase();
         CaretCell caret;
         const auto dialogs = modalDialogs();

@@ -3,6 +3,7 @@
 // dialog as it is shown and as it closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
