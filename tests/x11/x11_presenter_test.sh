@@ -56,6 +56,13 @@ finished
 [ "$(cat "$work/rc")" = 0 ] || fail "exit status $(cat "$work/rc"): $(cat "$work/err")"
 [ "$(cat "$work/out")" = Akron ] || fail "printed '$(cat "$work/out")', not Akron"
 
+# A double click on "Dayton" (the second row) picks it and closes the dialog.
+call GETTWOCOLUMNLIST 0 Cities "$(printf 'Toledo\nAkron\nDayton')" "" ""
+window=$(window_of Cities) || fail "the list dialog never showed: $(cat "$work/err")"
+xdotool mousemove --window "$window" 60 63 click --repeat 2 --delay 80 1
+finished
+[ "$(cat "$work/out")" = Dayton ] || fail "a double click printed '$(cat "$work/out")', not Dayton"
+
 # 2. An input dialog: keys typed through the keyboard layout, Shift included, then Enter.
 call GETSTRING 0 Name Ann 0
 window=$(window_of Name) || fail "the input dialog never showed: $(cat "$work/err")"
