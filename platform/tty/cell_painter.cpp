@@ -255,32 +255,34 @@ private:
         }
     }
 
+    // Rows of the list on its own rows (item i of the view on the list's row i, so that a click
+    // on a cell lands on the item drawn there), between side edges; where the view is, on the
+    // right edge when the items do not all fit.
     void listBox(HWND w, bool dropped)
     {
         const ListBoxModel* model = listBoxModel(w);
         if (model == nullptr) return;
-        Area a = areaOf(top_, w, true);
+        const Area a = areaOf(top_, w, true);
         const chtype look = pair(kDialogPair) | (IsWindowEnabled(w) ? 0 : A_DIM);
-        cells_.box(a.row, a.column, a.rows, a.columns, look);
         const bool focused = focus_ == w || (dropped && focus_ == GetParent(w));
-        const int rows = a.rows - 2, columns = a.columns - 2;
-        // Rows of the list inside the frame: the list's own rows, as far as the frame holds them.
-        for (int i = 0; i < rows; ++i) {
+        const int right = a.column + a.columns - 1, columns = a.columns - 2;
+        for (int i = 0; i < a.rows; ++i) {
             const int index = model->topIndex() + i;
-            cells_.fill(a.row + 1 + i, a.column + 1, 1, columns, look);
+            cells_.put(a.row + i, a.column, ACS_VLINE | look);
+            cells_.put(a.row + i, right, ACS_VLINE | look);
+            cells_.fill(a.row + i, a.column + 1, 1, columns, look);
             if (!model->valid(index)) continue;
             const bool selected = model->isSelected(index);
             const bool caretItem = focused && index == model->caret();
-            cells_.text(a.row + 1 + i, a.column + 1, itemText(w, index),
+            cells_.text(a.row + i, a.column + 1, itemText(w, index),
                         look | (selected ? A_REVERSE : 0) | (caretItem ? A_BOLD : 0), columns);
-            if (caretItem && !selected) cells_.put(a.row + 1 + i, a.column, '>' | look);
+            if (caretItem && !selected) cells_.put(a.row + i, a.column, '>' | look);
         }
-        if (model->count() > rows && rows > 0) {  // where the view is, on the right edge
-            const int right = a.column + a.columns - 1;
+        if (model->count() > a.rows && a.rows >= 3) {
             cells_.put(a.row, right, ACS_UARROW | look);
             cells_.put(a.row + a.rows - 1, right, ACS_DARROW | look);
-            const int span = std::max(1, model->count() - rows);
-            const int thumb = a.row + 1 + std::min(rows - 1, model->topIndex() * std::max(0, rows - 1) / span);
+            const int span = std::max(1, model->count() - model->visibleRows());
+            const int thumb = a.row + 1 + std::min(a.rows - 3, model->topIndex() * (a.rows - 3) / span);
             cells_.put(thumb, right, ACS_CKBOARD | look);
         }
     }

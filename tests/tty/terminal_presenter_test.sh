@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal presenter under tmux: a list dialog drawn in cells (compared with its golden text
-# picture) and answered with keys, the result captured by the shell while the dialog showed on
+# picture) and answered with keys, then with mouse clicks; the result captured by the shell while the dialog showed on
 # the terminal; the terminal's modes restored after SIGTERM; the process ending when its
 # terminal goes away. Every wait has a time limit.
 #     terminal_presenter_test.sh PELLAM GOLDEN_DIR [--update]
@@ -60,6 +60,27 @@ wait_for "[ -s $work/rc ]" || fail "the list dialog did not end"
 [ "$(cat "$work/out")" = Toledo ] || fail "printed '$(cat "$work/out")', not Toledo"
 screen | grep -q Cities && fail "the dialog is still on the terminal after it closed"
 
+# A mouse click (as the terminal reports it, X10 encoding) on "Akron", then one on OK.
+mouse_click() { # column row, from 0
+  local x y
+  x=$(printf "\\$(printf %03o $((33 + $1)))")
+  y=$(printf "\\$(printf %03o $((33 + $2)))")
+  tmux -L "$socket" send-keys -l $'\033[M '"$x$y"  # press
+  tmux -L "$socket" send-keys -l $'\033[M#'"$x$y"  # release
+}
+# Where a text is on the screen: "column row" of its first character.
+cell_of() { screen | awk -v t="$1" '{ i = index($0, t); if (i) { print i - 1, NR - 1; exit } }'; }
+rm -f "$work/rc"
+start "sh $work/list.sh"
+wait_for "screen | grep -q Cancel" || fail "the list dialog never showed"
+# shellcheck disable=SC2046
+mouse_click $(cell_of Akron)
+sleep 0.4  # apart by more than the terminal's double-click time
+# shellcheck disable=SC2046
+mouse_click $(cell_of " OK ")
+wait_for "[ -s $work/rc ]" || fail "the mouse clicks did not end the dialog"
+[ "$(cat "$work/out")" = Akron ] || fail "mouse clicks printed '$(cat "$work/out")', not Akron"
+
 # 2. SIGTERM while the dialog waits: the process ends by the signal, the terminal is sane.
 cat > "$work/term.sh" <<SH
 stty -g > "$work/modes.before"
@@ -97,4 +118,4 @@ wait_for "screen | grep -q Lost" || fail "the dialog never showed"
 pid=$(cat "$work/pid")
 tmux -L "$socket" kill-server
 wait_for "! kill -0 $pid 2>/dev/null" || { kill -KILL "$pid"; fail "the process went on without its terminal"; }
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"
