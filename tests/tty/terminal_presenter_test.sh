@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The terminal presenter under tmux: a list dialog drawn in cells (compared with its golden text
-# picture) and answered with keys, then with mouse clicks; the result captured by the shell while the dialog showed on
-# the terminal; the terminal's modes restored after SIGTERM; the process ending when its
-# terminal goes away. Every wait has a time limit.
+# picture) and answered with keys, then with mouse clicks, the result captured by the shell while
+# the dialog showed on the terminal; the terminal's modes restored after SIGTERM; a terminal too
+# small for the dialog; the process ending when its terminal goes away. Every wait has a limit.
 #     terminal_presenter_test.sh PELLAM GOLDEN_DIR [--update]
 # --update writes the golden text picture instead of comparing.
 set -euo pipefail
