@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/render/input_messages.h"
@@ -15,6 +16,7 @@
 #include "platform/user/presenter.h"
 #include "platform/user/window_inspect.h"
 #include "platform/win_user.h"
+#include "platform/x11/shared_image.h"
 
 // After the platform's headers: Xlib defines names (None, Bool, Status) as macros.
 #include <X11/Xlib.h>
@@ -44,6 +46,8 @@ struct Shown {
     explicit Shown(HWND dialog) : picture(dialog) {}
     Window window = 0;
     render::WindowPicture picture;
+    std::unique_ptr<SharedImage> shared;  // MIT-SHM where the server offers it
+    bool sharedTried = false;
 };
 
 class X11Presenter final : public Presenter {
@@ -128,6 +132,14 @@ private:
     {
         const render::PixelBuffer& picture = s.picture.picture();
         if (s.window == 0 || areas.empty() || picture.width() <= 0 || picture.height() <= 0) return;
+        const GC gc = DefaultGC(display_, DefaultScreen(display_));
+        if (s.shared != nullptr && (s.shared->width() != picture.width() || s.shared->height() != picture.height()))
+            s.shared.reset(), s.sharedTried = false;  // the window changed size
+        if (!s.sharedTried) {
+            s.sharedTried = true;
+            s.shared = SharedImage::create(display_, picture.width(), picture.height());
+        }
+        if (s.shared != nullptr) return s.shared->put(s.window, gc, picture, areas);
         // The picture's 0xRRGGBB words are a 24-bit TrueColor visual's 32-bit pixels.
         const int screen = DefaultScreen(display_);
         XImage* image = XCreateImage(display_, DefaultVisual(display_, screen),
@@ -137,7 +149,7 @@ private:
                                      0);
         if (image == nullptr) return;
         for (const render::Rect& r : areas)
-            XPutImage(display_, s.window, DefaultGC(display_, screen), image, r.x, r.y, r.x, r.y,
+            XPutImage(display_, s.window, gc, image, r.x, r.y, r.x, r.y,
                       static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
         image->data = nullptr;  // the pixels are the picture's
         XDestroyImage(image);

@@ -25,7 +25,7 @@ wait_for() {
 
 start_server() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3> "$work/display" 2> "$work/xvfb.log" &
   xvfb=$!
   wait_for "[ -s $work/display ]" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
@@ -44,17 +44,25 @@ call() {
 window_of() { timeout 10 xdotool search --sync --name "^$1\$" | head -1; }
 finished() { wait_for "[ -s $work/rc ]" || fail "the call did not end: $(cat $work/out $work/err)"; }
 
-start_server
+# A click on "Akron" (the first row of the list, which starts 16 pixels into the dialog, 4 + 19
+# pixels of frame and caption above), then a click on OK.
+pick_with_clicks() {
+  call GETTWOCOLUMNLIST 0 Cities "$(printf 'Toledo\nAkron\nDayton')" da ""
+  window=$(window_of Cities) || fail "the list dialog never showed: $(cat "$work/err")"
+  xdotool mousemove --window "$window" 60 47 click 1
+  xdotool mousemove --window "$window" 170 294 click 1
+  finished
+  [ "$(cat "$work/rc")" = 0 ] || fail "exit status $(cat "$work/rc"): $(cat "$work/err")"
+  [ "$(cat "$work/out")" = Akron ] || fail "printed '$(cat "$work/out")', not Akron"
+}
 
-# 1. A list dialog: a click on "Akron" (the first row of the list, which starts 16 pixels into
-# the dialog, 4 + 19 pixels of frame and caption above), then a click on OK.
-call GETTWOCOLUMNLIST 0 Cities "$(printf 'Toledo\nAkron\nDayton')" da ""
-window=$(window_of Cities) || fail "the list dialog never showed: $(cat "$work/err")"
-xdotool mousemove --window "$window" 60 47 click 1
-xdotool mousemove --window "$window" 170 294 click 1
-finished
-[ "$(cat "$work/rc")" = 0 ] || fail "exit status $(cat "$work/rc"): $(cat "$work/err")"
-[ "$(cat "$work/out")" = Akron ] || fail "printed '$(cat "$work/out")', not Akron"
+# 1. A list dialog, picked with the mouse: once on a server without MIT-SHM (plain XPutImage),
+# then on one with it.
+start_server -extension MIT-SHM
+pick_with_clicks
+kill "$xvfb"
+start_server
+pick_with_clicks
 
 # A double click on "Dayton" (the second row) picks it and closes the dialog.
 call GETTWOCOLUMNLIST 0 Cities "$(printf 'Toledo\nAkron\nDayton')" "" ""
