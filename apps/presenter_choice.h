@@ -1,7 +1,8 @@
 // The PELLAM_PRESENTER setting: which presenter shows the dialogs of a run (presenter_choice.cpp).
 //
 // headless: the user script (PELLAM_SCRIPT) answers, nothing is shown; the default whenever
-// PELLAM_SCRIPT is set, and when neither of the others applies. x11: the X11 presenter, the
+// PELLAM_SCRIPT is set, and when neither of the others applies. Without a script no input comes,
+// but PELLAM_SNAPSHOTS still pictures the dialogs. x11: the X11 presenter, the
 // default when DISPLAY is set and no script is. tty: the terminal presenter, the default when
 // there is no display and no script and the process has a controlling terminal.
 #pragma once

@@ -8,6 +8,7 @@
 
 #include "platform/render/png_file.h"
 #include "platform/render/window_renderer.h"
+#include "platform/user/presenter.h"
 #include "platform/user/window_inspect.h"
 #include "platform/win_user.h"
 
@@ -61,7 +62,20 @@ void write(HWND dialog, int number, const char* moment)
     }
 }
 
+class SnapshotPresenter final : public Presenter {
+public:
+    bool supplyInput(HWND) override { return false; }
+    void dialogShown(HWND dialog) override { snapshotDialogShown(dialog); }
+    void dialogClosed(HWND dialog) override { snapshotDialogClosed(dialog); }
+};
+
 }  // namespace
+
+void installSnapshotPresenter()
+{
+    static SnapshotPresenter presenter;
+    setPresenter(&presenter);
+}
 
 bool writeSnapshot(HWND dialog, const std::string& path, std::string* error)
 {

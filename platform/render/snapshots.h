@@ -24,4 +24,8 @@ PLATFORM_EXPORT bool writeSnapshot(HWND dialog, const std::string& path, std::st
 PLATFORM_EXPORT void snapshotDialogShown(HWND dialog);
 PLATFORM_EXPORT void snapshotDialogClosed(HWND dialog);
 
+// Headless without a script no input can come, yet PELLAM_SNAPSHOTS still pictures each dialog
+// before it is cancelled: this installs a presenter that takes the pictures and gives no input.
+PLATFORM_EXPORT void installSnapshotPresenter();
+
 }  // namespace pellam::platform::render

@@ -81,6 +81,21 @@ TEST(DialogPictures, SnapshotsSettingPicturesEachDialogShownAndClosed)
     EXPECT_NE(shown, closed);  // the typed text shows in the closing picture
 }
 
+// Without a script no input comes and the dialog is cancelled, but it is pictured all the same.
+TEST(DialogPictures, SnapshotsSettingWorksWithoutAScript)
+{
+    const std::string dir = freshFolder("snapshots_unscripted");
+    ProgramOptions options;
+    options.environment["PELLAM_SNAPSHOTS"] = dir;
+    options.environment["PELLAM_SCRIPT"] = std::nullopt;
+    const ProgramRun run = runPellam({"call", "GETSTRING", "0", "Name", "", "0"}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no more input"), std::string::npos) << run.err;
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) pictures += entry.path().extension() == ".png";
+    EXPECT_EQ(pictures, 2);
+}
+
 TEST(DialogPictures, ASnapshotThatCannotBeWrittenFailsTheRunNamingTheLine)
 {
     ProgramOptions options;
