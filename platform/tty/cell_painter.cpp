@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/kernel/ascii_case.h"
 #include "platform/render/text_painter.h"

@@ -163,6 +163,37 @@ TEST(RenderControlsTest, EachKindInEachStateMatchesItsGolden)
         }
 }
 
+// Frames of top-level windows: dialog frame with caption and close box, active and inactive; a
+// caption without the close box; a plain border; no frame at all.
+TEST(RenderControlsTest, FramesMatchTheirGoldens)
+{
+    struct FrameCase {
+        const char* name;
+        DWORD style;
+        bool active;
+    } cases[] = {
+        {"dialog_active", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, true},
+        {"dialog_inactive", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false},
+        {"caption_without_close_box", WS_POPUP | WS_CAPTION, true},
+        {"border", WS_POPUP | WS_BORDER, true},
+        {"none", WS_POPUP, true},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND window = CreateWindow("STATIC", "A Caption", c.style | WS_VISIBLE, 10, 10, 160, 48, 0, 0, 0, nullptr);
+        CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 40, 10, 80, 28, window,
+                     static_cast<HMENU>(1), 0, nullptr);
+        const render::PixelBuffer picture = render::renderWindow(window, c.active);
+        const render::FrameGeometry g = render::frameGeometry(window);
+        DestroyWindow(window);
+        EXPECT_EQ(picture.width(), g.width);
+        EXPECT_EQ(picture.height(), g.height);
+        EXPECT_EQ(g.client.width, 160);
+        EXPECT_EQ(g.client.height, 48);
+        EXPECT_TRUE(golden::matchesGolden(picture, std::string("frames/") + c.name));
+    }
+}
+
 // A password edit shows one mask character per character: its picture is that of an edit
 // holding the mask characters, whatever the text.
 TEST(RenderControlsTest, APasswordEditShowsOnlyMaskCharacters)
