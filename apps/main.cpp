@@ -6,6 +6,7 @@
 #include "apps/commands.h"
 #include "apps/dialog_commands/dialog_command.h"
 #include "apps/lookup_command.h"
+#include "apps/presenter_choice.h"
 #include "platform/headless/script_api.h"
 
 namespace {
@@ -121,4 +122,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 // A user script that failed, or a dialog left waiting for input, turns a success into exit 1.
-int main(int argc, char** argv) { return pellam::platform::exitStatusForScript(run(argc, argv)); }
+int main(int argc, char** argv)
+{
+    if (int rc = choosePresenter(std::cerr); rc != 0) return rc;
+    return pellam::platform::exitStatusForScript(run(argc, argv));
+}

@@ -204,6 +204,10 @@ public:
             step.on = state == "on";
         } else if (keyword == "dump") {
             step.kind = StepKind::Dump;
+        } else if (keyword == "snapshot") {
+            step.kind = StepKind::Snapshot;
+            step.text = string("the picture's file name");
+            if (step.text.empty()) throw LineError{"the picture's file name is empty"};
         } else {
             throw LineError{"unknown step \"" + keyword + "\""};
         }
@@ -335,6 +339,7 @@ const char* stepName(StepKind kind)
     case StepKind::ExpectEnabled: return "expect enabled";
     case StepKind::ExpectDisabled: return "expect disabled";
     case StepKind::Dump: return "dump";
+    case StepKind::Snapshot: return "snapshot";
     }
     return "?";
 }

@@ -30,6 +30,7 @@ enum class StepKind {
     ExpectEnabled,
     ExpectDisabled,
     Dump,
+    Snapshot,         // snapshot FILE.png
 };
 
 // A key with the modifiers held around it.

@@ -7,6 +7,7 @@
 #include "platform/kernel/ascii_case.h"
 #include "platform/headless/control_reader.h"
 #include "platform/headless/dialog_dump.h"
+#include "platform/render/snapshots.h"
 #include "platform/headless/input_poster.h"
 #include "platform/win_user.h"
 #include "platform/user/window_inspect.h"
@@ -68,7 +69,7 @@ bool needsControl(StepKind kind)
 {
     switch (kind) {
     case StepKind::ExpectDialog: case StepKind::ExpectTemplate: case StepKind::Key:
-    case StepKind::Type: case StepKind::Dump:
+    case StepKind::Type: case StepKind::Dump: case StepKind::Snapshot:
         return false;
     default: return true;
     }
@@ -144,6 +145,7 @@ void ScriptPlayer::endStep()
 
 void ScriptPlayer::dialogClosed(HWND dialog)
 {
+    render::snapshotDialogClosed(dialog);
     // The step's input closed its dialog: there is nothing left to do or verify.
     if (phase_ > 0 && dialog == stepDialog_) endStep();
 }
@@ -200,6 +202,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const Step& step, HWND dialog)
     case StepKind::Key: InputPoster::key(step.key); return Outcome::Posted;
     case StepKind::Type: InputPoster::text(step.text); return Outcome::Posted;
     case StepKind::Dump: return dump(target);
+    case StepKind::Snapshot: return snapshot(step, target);
     default: break;
     }
     const HWND control = GetDlgItem(target, step.control);
@@ -367,6 +370,18 @@ ScriptPlayer::Outcome ScriptPlayer::check(const Step& step, HWND control)
         return fail(step, "a radio button is unchecked by checking another of its group");
     if (click(step, control) == Outcome::Failed) return Outcome::Failed;
     return Outcome::Again;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::snapshot(const Step& step, HWND dialog)
+{
+    std::string error;
+    if (!render::writeSnapshot(dialog, step.text, &error)) return fail(step, error);
+    return Outcome::Done;
+}
+
+void ScriptPlayer::dialogShown(HWND dialog)
+{
+    render::snapshotDialogShown(dialog);
 }
 
 ScriptPlayer::Outcome ScriptPlayer::dump(HWND dialog)

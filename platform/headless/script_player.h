@@ -29,6 +29,7 @@ public:
     ScriptPlayer(std::string origin, std::string_view text);
 
     bool supplyInput(HWND dialog) override;
+    void dialogShown(HWND dialog) override;  // PELLAM_SNAPSHOTS pictures (render/snapshots.h)
     void dialogClosed(HWND dialog) override;
 
     // Ends the run: a step that never ran is a failure (reported once). Reads the script first
@@ -54,6 +55,7 @@ private:
     Outcome selectItem(const Step& step, HWND control);
     Outcome check(const Step& step, HWND control);
     Outcome dump(HWND dialog);
+    Outcome snapshot(const Step& step, HWND dialog);
 
     // Writes "ORIGIN line N: STEP ID: what" to standard error and records it.
     Outcome fail(const Step& step, const std::string& what);

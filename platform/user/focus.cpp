@@ -2,6 +2,7 @@
 #include "platform/user/focus.h"
 
 #include "platform/user/dialog_box.h"
+#include "platform/user/presenter.h"
 #include "platform/user/window_table.h"
 
 namespace pellam::platform {
@@ -71,6 +72,9 @@ HWND SetFocus(HWND window)
         rememberInDialog(window);
         SendMessage(window, WM_SETFOCUS, old, 0);
     }
+    // Both windows show the focus (or its loss): the presenter draws them again.
+    if (old != 0 && findWindow(old) != nullptr) currentPresenter().windowChanged(old);
+    if (window != 0 && findWindow(window) != nullptr) currentPresenter().windowChanged(window);
     return old;
 }
 

@@ -438,6 +438,7 @@ BOOL EnableWindow(HWND window, BOOL enable)
         w->style |= WS_DISABLED;
     if (!enable && GetFocus() == window) SetFocus(0);
     if (findWindow(window) != nullptr) SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    if (findWindow(window) != nullptr) currentPresenter().windowChanged(window);
     return wasDisabled ? TRUE : FALSE;
 }
 

@@ -52,6 +52,9 @@ std::vector<std::string> childEnvironment(const ProgramOptions& options) {
     std::map<std::string, std::optional<std::string>> changes = options.environment;
     if (!changes.count("PELLAM_LIBRARY"))
         changes["PELLAM_LIBRARY"] = std::string(PELLAM_LIBRARY_PATH);
+    // A test run from a terminal never shows its dialogs there.
+    if (!changes.count("PELLAM_PRESENTER"))
+        changes["PELLAM_PRESENTER"] = std::string("headless");
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;

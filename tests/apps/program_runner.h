@@ -16,7 +16,7 @@ struct ProgramRun {
 struct ProgramOptions {
     std::string input;
     // Settings to change in the child's environment: a value sets the variable, nothing removes it.
-    // PELLAM_LIBRARY is set to the library under test unless named here.
+    // PELLAM_LIBRARY is set to the library under test, PELLAM_PRESENTER to headless, unless named here.
     std::map<std::string, std::optional<std::string>> environment;
     // A child still running after this long is killed; its run then has exit code -1.
     int timeoutSeconds = 60;

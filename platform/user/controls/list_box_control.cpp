@@ -300,6 +300,17 @@ LRESULT onVerticalScroll(HWND window, ListBoxState& state, WPARAM code, LPARAM l
     return 0;
 }
 
+// What a list shows beyond its items: a change of it is a change of the picture.
+struct ListLook {
+    int current, caret, top, anchor, selectedCount;
+    bool operator==(const ListLook&) const = default;
+};
+
+ListLook lookOf(const ListBoxModel& m)
+{
+    return {m.currentSelection(), m.caret(), m.topIndex(), m.anchor(), m.multiple() ? m.selectedCount() : 0};
+}
+
 LRESULT dispatch(HWND window, ListBoxState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ListBoxModel& m = s.model;
@@ -387,7 +398,12 @@ LRESULT listBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
     ListBoxState* state = stateOf(window);
     if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
-    return dispatch(window, *state, message, wParam, lParam);
+    const ListLook before = lookOf(state->model);
+    const LRESULT result = dispatch(window, *state, message, wParam, lParam);
+    // A moved selection, caret or top row is announced to the presenter (changed items and
+    // sizes already are), unless the list went away meanwhile.
+    if (stateOf(window) == state && !(lookOf(state->model) == before)) InvalidateRect(window, nullptr, FALSE);
+    return result;
 }
 
 }  // namespace
