@@ -1,67 +1,31 @@
-// Posting scripted input into the queue.
+// Posting scripted input into the queue, through the same message sequences the interactive
+// presenters post for a person.
 #include "platform/headless/input_poster.h"
 
+#include "platform/render/input_messages.h"
 #include "platform/win_user.h"
 
 namespace pellam::platform::script {
 
 namespace {
 
-constexpr LPARAM kDown = 1;  // repeat count 1
-constexpr LPARAM kUp = 1 | KF_PREVDOWN_BIT | KF_UP_BIT;
-
-void press(WPARAM key, bool alt)
-{
-    PostMessage(0, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? kDown | KF_ALTDOWN_BIT : kDown);
-}
-
-void release(WPARAM key, bool alt)
-{
-    PostMessage(0, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? kUp | KF_ALTDOWN_BIT : kUp);
-}
-
-WPARAM holdKey(Hold hold) { return hold == Hold::Shift ? VK_SHIFT : VK_CONTROL; }
-WPARAM holdFlag(Hold hold)
-{
-    switch (hold) {
-    case Hold::Shift: return MK_SHIFT;
-    case Hold::Control: return MK_CONTROL;
-    case Hold::None: break;
-    }
-    return 0;
-}
+render::Modifiers held(Hold hold) { return {hold == Hold::Shift, hold == Hold::Control, false}; }
 
 }  // namespace
 
 void InputPoster::key(const KeyStroke& stroke)
 {
-    if (stroke.control) press(VK_CONTROL, false);
-    if (stroke.shift) press(VK_SHIFT, false);
-    if (stroke.alt) press(VK_MENU, true);
-    press(stroke.key, stroke.alt);
-    release(stroke.key, stroke.alt);
-    if (stroke.alt) release(VK_MENU, true);
-    if (stroke.shift) release(VK_SHIFT, false);
-    if (stroke.control) release(VK_CONTROL, false);
+    render::postKey(stroke.key, {stroke.shift, stroke.control, stroke.alt});
 }
 
 void InputPoster::text(std::string_view text)
 {
-    for (const char c : text) PostMessage(0, WM_CHAR, static_cast<unsigned char>(c), kDown);
+    for (const char c : text) render::postCharacter(static_cast<unsigned char>(c));
 }
 
 void InputPoster::click(HWND window, int x, int y, Hold hold, bool twice)
 {
-    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-    const WPARAM keys = holdFlag(hold);
-    if (hold != Hold::None) press(holdKey(hold), false);
-    PostMessage(window, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
-    PostMessage(window, WM_LBUTTONUP, keys, at);
-    if (twice) {
-        PostMessage(window, WM_LBUTTONDBLCLK, MK_LBUTTON | keys, at);
-        PostMessage(window, WM_LBUTTONUP, keys, at);
-    }
-    if (hold != Hold::None) release(holdKey(hold), false);
+    render::postClick(window, x, y, held(hold), twice);
 }
 
 void InputPoster::scrollTo(HWND list, int top)
