@@ -57,7 +57,7 @@ const std::vector<ExportEntry>& table() {
         // Library frame: load and unload entries, one-shot options.
         PELLAM_ENTRY(LIBMAIN, "the load entry: records the instance handle; 1", "instance", "dataSegment",
                      "heapSize", "commandLine"),
-        PELLAM_ENTRY(WEP, "the unload entry: ends the 3D look; 1", "exitCode"),
+        PELLAM_ENTRY(WEP, "the unload entry: ends the 3D look, stores the browser's folder view; 1", "exitCode"),
         PELLAM_ENTRY(PLSET3D, "gives the following dialogs the 3D look (loads CTL3DV2 once)"),
         PELLAM_ENTRY(SETDIALOGPOS, "places the next dialog x, y pixels from its parent's top-left corner; y", "x",
                      "y"),
@@ -108,6 +108,11 @@ const std::vector<ExportEntry>& table() {
         // Search dialog.
         PELLAM_ENTRY(PLSEARCHFOR, "the \"Locate Value\" dialog; the choices as one text", "parent", "fieldList",
                      "options", "initialValue", "preselectField"),
+
+        // Files and aliases.
+        PELLAM_ENTRY(PLUSEFOLDERS,
+                     "shows the browser's \"Project\" box; the first nonzero call gives the stored folder view",
+                     "enable"),
 
         // Dialog procedures, exported as the platform requires; a message to no dialog answers 0.
         PELLAM_ENTRY(SHOWABOUTDIALOG, "dialog procedure of the message dialogs", "dialog", "message", "wParam",

@@ -18,7 +18,7 @@ extern "C" {
 
 /* The load entry: records the instance handle; 1. */
 int16_t LIBMAIN(uint16_t instance, uint16_t dataSegment, uint16_t heapSize, const char* commandLine);
-/* The unload entry: ends the 3D look; 1. */
+/* The unload entry: ends the 3D look, stores the browser's folder view when folders are enabled; 1. */
 int16_t WEP(int16_t exitCode);
 /* Gives the following dialogs the 3D look (loads CTL3DV2 once). */
 void PLSET3D(void);
@@ -178,6 +178,12 @@ const char* PLSEARCHFOR(PLHWND parent, const char* fieldList, const char* option
                         const char* preselectField);
 /* Dialog procedure of the search dialog. */
 int16_t GETSEARCHINFO(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
+
+/* Files and aliases: project folders. */
+
+/* Shows the browser's "Project" check box when nonzero; the first call since load with a nonzero
+   value reads the stored folder view and returns it, every other call returns the value. */
+int16_t PLUSEFOLDERS(int16_t enable);
 
 #ifdef __cplusplus
 }
