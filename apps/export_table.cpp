@@ -110,6 +110,21 @@ const std::vector<ExportEntry>& table() {
                      "options", "initialValue", "preselectField"),
 
         // Files and aliases.
+        PELLAM_ENTRY(PLGETOPENFILENAME, "the file browser: one file, in lower case, or empty", "parent",
+                     "initialPath", "preselection", "filterList"),
+        PELLAM_ENTRY(PLGETOPENFILENAMES, "the file browser: several files separated by \"\\n\"", "parent",
+                     "initialPath", "preselection", "filterList"),
+        PELLAM_ENTRY(PLGETOPENFILENAMEW, "the file browser without aliases: one file", "parent", "initialPath",
+                     "preselection", "filterList"),
+        PELLAM_ENTRY(PLGETOPENFILENAMESW, "the file browser without aliases: several files", "parent",
+                     "initialPath", "preselection", "filterList"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_SETTITLE, "the browser's caption from now on", "title"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_SETFILTER, "the filter the next browser selects; the index", "filterIndex"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_GETFILTER, "the filter last chosen; -1 when a typed pattern matched none"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_GETFILTERNAME, "the name of that filter"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_GETALIAS, "the alias shown when the last browser was confirmed"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_GETPATH, "the directory last shown, in lower case"),
+        PELLAM_ENTRY(PLSETHELPFILE, "the help file of the browser's help button and F1", "helpFile"),
         PELLAM_ENTRY(PLUSEFOLDERS,
                      "shows the browser's \"Project\" box; the first nonzero call gives the stored folder view",
                      "enable"),
@@ -129,6 +144,8 @@ const std::vector<ExportEntry>& table() {
                      "wParam", "lParam"),
         PELLAM_ENTRY(LOGINDIALOG, "dialog procedure of the login dialog", "dialog", "message", "wParam", "lParam"),
         PELLAM_ENTRY(GETSEARCHINFO, "dialog procedure of the search dialog", "dialog", "message", "wParam",
+                     "lParam"),
+        PELLAM_ENTRY(GETOPENFILENAMEDLG, "dialog procedure of the file browser", "dialog", "message", "wParam",
                      "lParam"),
     };
     return entries;

@@ -74,7 +74,9 @@ void FillAliasTable(const Str& aliasList)
     AliasTable& table = aliasTable();
     for (AliasEntry& entry : table.entries) entry.name = entry.path = "";
     table.count = 0;
+    // Every "\n" ends a line, so that an empty directory keeps its place in the pairs.
     StrTokenizer lines(aliasList.text(), "\n");
+    lines.skipRuns = false;
     Str name;
     Str path;
     while (lines.nextToken(name) && lines.nextToken(path)) {

@@ -33,8 +33,9 @@ struct AliasTable {
 // The module's table, alive from load to unload.
 AliasTable& aliasTable();
 
-// Empties the table, adds one entry per name and directory pair of aliasList (lines split at "\n",
-// taken two at a time while both can be read; entries beyond the 75th are dropped), then sorts it
+// Empties the table, adds one entry per name and directory pair of aliasList (lines split at each
+// "\n", an empty line counting, taken two at a time while both can be read; entries beyond the
+// 75th are dropped), then sorts it
 // by exchange on the name without its ":", "_" read as a blank, ignoring case.
 void FillAliasTable(const Str& aliasList);
 

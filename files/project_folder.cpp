@@ -55,13 +55,15 @@ FolderState& folderState()
     return state;
 }
 
-std::vector<Str> ReadFolderFiles(const Str& directory, const Str& patterns)
+std::vector<Str> ReadFolderFiles(const Str& directory, const Str& patterns, bool* opened)
 {
     std::vector<Str> names;
     Str path(directory.text());
     path << "\\pdoxwork.ini";
     TextReader reader;
-    if (!reader.open(path.text())) return names;
+    const bool isOpen = reader.open(path.text());
+    if (opened) *opened = isOpen;
+    if (!isOpen) return names;
     bool inFolder = false;
     while (!reader.eof()) {
         Str line = reader.readLine();
@@ -77,6 +79,7 @@ std::vector<Str> ReadFolderFiles(const Str& directory, const Str& patterns)
         if (line.isEmpty()) continue;
         if (line[0] == '[') break;
         Str word = firstWord(line);
+        if (word.isEmpty()) continue;  // a line of blanks names nothing
         if (extensionListed(word, extensions)) names.push_back(word);
     }
     return names;

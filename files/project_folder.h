@@ -21,8 +21,8 @@ FolderState& folderState();
 // The first words, in lower case, of the lines after "[Folder]" in directory\pdoxwork.ini up to
 // the next section, those whose extension matches the extension of one of the ","-separated
 // patterns (ignoring case; a pattern extension "*" matches every word). Empty when the file cannot
-// be opened or has no "[Folder]" line.
-std::vector<Str> ReadFolderFiles(const Str& directory, const Str& patterns);
+// be opened or has no "[Folder]" line; *opened (when given) tells whether the file opened.
+std::vector<Str> ReadFolderFiles(const Str& directory, const Str& patterns, bool* opened = nullptr);
 
 // PLUSEFOLDERS: enables the check box; the first call since load with a nonzero argument reads
 // the stored flag and returns it, every other call returns enable.

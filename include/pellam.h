@@ -179,7 +179,38 @@ const char* PLSEARCHFOR(PLHWND parent, const char* fieldList, const char* option
 /* Dialog procedure of the search dialog. */
 int16_t GETSEARCHINFO(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
 
-/* Files and aliases: project folders. */
+/* Files and aliases: the file browser, project folders. */
+
+/* The file browser: one file from initialPath (a path, pattern, drive or alias reference such as
+   ":work:"; empty: where the last one left off), preselected names ("\n"-separated) and the
+   filterList (name and patterns lines in pairs); the chosen path in lower case, or empty. */
+const char* PLGETOPENFILENAME(PLHWND parent, const char* initialPath, const char* preselection,
+                              const char* filterList);
+/* As PLGETOPENFILENAME, several files; the paths separated by "\n". */
+const char* PLGETOPENFILENAMES(PLHWND parent, const char* initialPath, const char* preselection,
+                               const char* filterList);
+/* As PLGETOPENFILENAME, without the aliases box. */
+const char* PLGETOPENFILENAMEW(PLHWND parent, const char* initialPath, const char* preselection,
+                               const char* filterList);
+/* As PLGETOPENFILENAMES, without the aliases box. */
+const char* PLGETOPENFILENAMESW(PLHWND parent, const char* initialPath, const char* preselection,
+                                const char* filterList);
+/* The browser's caption from now on. */
+void PLGETOPENFILENAME_SETTITLE(const char* title);
+/* The filter the next browser selects; the index. */
+int16_t PLGETOPENFILENAME_SETFILTER(int16_t filterIndex);
+/* The filter last chosen or matched by OK; -1 when a typed pattern matched none. */
+int16_t PLGETOPENFILENAME_GETFILTER(void);
+/* The name of that filter (the first one for -1). */
+const char* PLGETOPENFILENAME_GETFILTERNAME(void);
+/* The alias shown when the last browser was confirmed; empty after Cancel. */
+const char* PLGETOPENFILENAME_GETALIAS(void);
+/* The directory last shown, in lower case, with a trailing backslash. */
+const char* PLGETOPENFILENAME_GETPATH(void);
+/* The help file of the browser's help button and F1; empty: none. */
+void PLSETHELPFILE(const char* helpFile);
+/* Dialog procedure of the file browser. */
+int16_t GETOPENFILENAMEDLG(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
 
 /* Shows the browser's "Project" check box when nonzero; the first call since load with a nonzero
    value reads the stored folder view and returns it, every other call returns the value. */
