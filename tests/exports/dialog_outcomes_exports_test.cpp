@@ -2,7 +2,11 @@
 // could not be shown (a parent that is no window), when the platform ended it because no input
 // could come, and when a WM_QUIT ended it. Each row first confirms the dialog once, so a stale
 // success would show. A new dialog family adds its row here.
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +40,40 @@ void drainQuit()
 
 constexpr HWND kNoWindow = 9999;
 
+// A directory holding one file, f.txt, in the system's form through the default drive C: (the
+// host's root); the browsers start there. Removed when the test program ends.
+struct BrowserStartDirectory {
+    BrowserStartDirectory()
+    {
+        char pattern[] = "/tmp/pellam-outcomes-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        host = pattern;
+        std::ofstream(host + "/f.txt") << "x";
+        system = "C:" + host;
+        for (char& c : system)
+            if (c == '/') c = '\\';
+    }
+    ~BrowserStartDirectory()
+    {
+        std::error_code ignored;
+        if (!host.empty()) std::filesystem::remove_all(host, ignored);
+    }
+    std::string host;
+    std::string system;
+};
+
+const std::string& browserStart()
+{
+    static const BrowserStartDirectory directory;
+    return directory.system;
+}
+
+std::string lowered(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 class DialogOutcomesTest : public FreshLibraryTest {
 protected:
     void bindExports() override
@@ -52,6 +90,10 @@ protected:
         bind(getStringFromList, "GETSTRINGFROMLIST");
         bind(login, "PLLOGIN");
         bind(searchFor, "PLSEARCHFOR");
+        bind(getOpenFileName, "PLGETOPENFILENAME");
+        bind(getOpenFileNames, "PLGETOPENFILENAMES");
+        bind(getOpenFileNameW, "PLGETOPENFILENAMEW");
+        bind(getOpenFileNamesW, "PLGETOPENFILENAMESW");
     }
 
     struct Row {
@@ -116,6 +158,18 @@ protected:
             {"PLSEARCHFOR", "type \"v\"\nkey Enter\n",
              [this](HWND p) { return std::string(searchFor(p, "Name\nCity", "NN", "", "City")); }, "",
              "NNY\nCity\nv"},
+            {"PLGETOPENFILENAME", "dblclick 18 \"f.txt\"\n",
+             [this](HWND p) { return std::string(getOpenFileName(p, browserStart().c_str(), "", "")); }, "",
+             lowered(browserStart() + "\\f.txt")},
+            {"PLGETOPENFILENAMES", "select 18 \"f.txt\"\nclick 1\n",
+             [this](HWND p) { return std::string(getOpenFileNames(p, browserStart().c_str(), "", "")); }, "",
+             lowered(browserStart() + "\\f.txt")},
+            {"PLGETOPENFILENAMEW", "dblclick 18 \"f.txt\"\n",
+             [this](HWND p) { return std::string(getOpenFileNameW(p, browserStart().c_str(), "", "")); }, "",
+             lowered(browserStart() + "\\f.txt")},
+            {"PLGETOPENFILENAMESW", "select 18 \"f.txt\"\nclick 1\n",
+             [this](HWND p) { return std::string(getOpenFileNamesW(p, browserStart().c_str(), "", "")); }, "",
+             lowered(browserStart() + "\\f.txt")},
         };
     }
 
@@ -131,6 +185,10 @@ protected:
     decltype(&::GETSTRINGFROMLIST) getStringFromList = nullptr;
     decltype(&::PLLOGIN) login = nullptr;
     decltype(&::PLSEARCHFOR) searchFor = nullptr;
+    decltype(&::PLGETOPENFILENAME) getOpenFileName = nullptr;
+    decltype(&::PLGETOPENFILENAMES) getOpenFileNames = nullptr;
+    decltype(&::PLGETOPENFILENAMEW) getOpenFileNameW = nullptr;
+    decltype(&::PLGETOPENFILENAMESW) getOpenFileNamesW = nullptr;
 };
 
 TEST_F(DialogOutcomesTest, OnlyAConfirmedDialogGivesItsResult)

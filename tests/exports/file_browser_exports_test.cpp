@@ -1,0 +1,227 @@
+// The file browser's exports over a mapped tree, answered by user scripts: where it starts, what
+// OK returns and what Cancel resets, filters, aliases, folders, pre-selection and help.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "file_browser_fixture.h"
+#include "platform/user/cursor_sound.h"
+#include "platform/user/win_help.h"
+
+namespace {
+
+class BrowserExportsTest : public FileBrowserTest {
+protected:
+    void SetUp() override
+    {
+        FileBrowserTest::SetUp();
+        makeDirectory("DATA/SUB");
+        makeDirectory("WORK");
+        makeDirectory("PRIV");
+        writeFile("DATA/A.DB");
+        writeFile("DATA/B.DB");
+        writeFile("DATA/c.txt");
+        writeFile("DATA/SUB/deep.db");
+        writeFile("R.TXT");
+        writeFile("WORK/w.db");
+        setDirectories("T:\\PRIV", "T:\\WORK", "", "", "");
+    }
+
+    static constexpr const char* kFilters = "Tables\n*.db\nText\n*.txt\nAll\n*.*";
+};
+
+TEST_F(BrowserExportsTest, DoubleClickReturnsTheFileInLowerCase)
+{
+    setTitle("Pick a table");
+    EXPECT_EQ(answered("expect dialog \"Pick a table\"\nexpect template \"GETOPEN_FILENAME\"\n"
+                       "expect text 17 \"t:\\\\data\"\nexpect items 18 \"A.DB\" \"B.DB\"\nexpect text 16 \"*.db\"\n"
+                       "dblclick 18 \"B.DB\"\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); }),
+              "t:\\data\\b.db");
+    EXPECT_STREQ(getPath(), "t:\\data\\");
+    EXPECT_EQ(getFilter(), 0);
+    EXPECT_STREQ(getFilterName(), "Tables");
+}
+
+TEST_F(BrowserExportsTest, RootDirectoryGivesOneBackslash)
+{
+    EXPECT_EQ(answered("expect text 17 \"t:\\\\\"\ndblclick 18 \"R.TXT\"\n",
+                       [&] { return std::string(getOpenFileNameW(0, "T:\\", "", "Text\n*.txt")); }),
+              "t:\\r.txt");
+    EXPECT_STREQ(getPath(), "t:\\\\");  // not cleaned
+}
+
+TEST_F(BrowserExportsTest, CancelResetsButKeepsTheStartPath)
+{
+    EXPECT_EQ(answered("expect text 17 \"t:\\\\data\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); }),
+              "");
+    EXPECT_STREQ(getAlias(), "");
+    EXPECT_STREQ(getPath(), "\\\\");
+    // The next call with no initial path starts where the cancelled one started.
+    EXPECT_EQ(answered("expect text 17 \"t:\\\\data\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "", "", kFilters)); }),
+              "");
+}
+
+TEST_F(BrowserExportsTest, AfterOkTheNextCallStartsInTheDirectoryShown)
+{
+    EXPECT_EQ(answered("dblclick 19 \"[SUB]\"\nexpect text 17 \"t:\\\\data\\\\sub\"\ndblclick 18 \"deep.db\"\n",
+                       [&] { return std::string(getOpenFileNameW(0, "T:\\DATA", "", kFilters)); }),
+              "t:\\data\\sub\\deep.db");
+    EXPECT_STREQ(getAlias(), "");
+    EXPECT_EQ(answered("expect text 17 \"t:\\\\data\\\\sub\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileNameW(0, "", "", kFilters)); }),
+              "");
+}
+
+TEST_F(BrowserExportsTest, WorkAliasIsTheDefaultStartAndTheLastAlias)
+{
+    EXPECT_EQ(answered("expect selected 26 \"WORK:\"\nexpect text 17 \"t:\\\\work\"\nexpect items 26 \"PRIV:\" "
+                       "\"WORK:\"\ndblclick 18 \"w.db\"\n",
+                       [&] { return std::string(getOpenFileName(0, "", "", kFilters)); }),
+              "t:\\work\\w.db");
+    EXPECT_STREQ(getAlias(), "WORK:");
+    // The last alias is where the next call starts.
+    EXPECT_EQ(answered("expect text 17 \"t:\\\\work\"\nselect 26 \"PRIV:\"\nexpect text 17 \"t:\\\\priv\"\n"
+                       "key Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "", "", kFilters)); }),
+              "");
+}
+
+TEST_F(BrowserExportsTest, TypedPatternSelectsItsFilterOrNone)
+{
+    const std::string script =
+        "type \"*.txt\"\nkey Enter\nexpect items 18 \"c.txt\"\nexpect selected 21 \"Text\"\nexpect dialog "
+        "\"Select File\"\n"
+        "key Escape\n";
+    EXPECT_EQ(answered(script, [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); }), "");
+    EXPECT_EQ(getFilter(), 1);
+    EXPECT_STREQ(getFilterName(), "Text");
+
+    EXPECT_EQ(answered("type \"*.d?\"\nkey Enter\nexpect items 18 \"A.DB\" \"B.DB\"\nexpect selected 21\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); }),
+              "");
+    EXPECT_EQ(getFilter(), -1);
+    EXPECT_STREQ(getFilterName(), "Tables");
+}
+
+TEST_F(BrowserExportsTest, NameThatIsNothingBeepsAndStaysOpen)
+{
+    pellam::platform::clearBeeps();
+    EXPECT_EQ(answered("type \"nosuch.db\"\nkey Enter\nexpect dialog \"Select File\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); }),
+              "");
+    EXPECT_EQ(pellam::platform::beeps().size(), 1u);
+}
+
+TEST_F(BrowserExportsTest, FullPathCommaSecondNameListsBoth)
+{
+    EXPECT_EQ(answered("expect items 18 \"A.DB\" \"c.txt\"\nexpect text 16 \"A.DB,c.txt\"\nexpect text 17 "
+                       "\"t:\\\\data\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA\\A.DB,c.txt", "", kFilters)); }),
+              "");
+}
+
+TEST_F(BrowserExportsTest, TypedFileOrDirectoryAndMultipleSelections)
+{
+    // A typed name of a file closes at once; with one entry selected in the multiple list the
+    // edit's text is the result.
+    EXPECT_EQ(answered("select 18 \"A.DB\"\nexpect text 16 \"A.DB\"\nkey Enter\n",
+                       [&] { return std::string(getOpenFileNames(0, "T:\\DATA", "", kFilters)); }),
+              "t:\\data\\a.db");
+    EXPECT_EQ(answered("select 18 \"A.DB\"\nselect 18 \"B.DB\" ctrl\nclick 1\n",
+                       [&] { return std::string(getOpenFileNamesW(0, "T:\\DATA", "", kFilters)); }),
+              "t:\\data\\a.db\nt:\\data\\b.db");
+    // A typed subdirectory is entered, and the typed alias reference returned as typed.
+    EXPECT_EQ(answered("type \"SUB\"\nkey Enter\nexpect text 17 \"t:\\\\data\\\\sub\"\nexpect text 16 \"*.db\"\n"
+                       "type \"work:w.db\"\nkey Enter\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); }),
+              "work:w.db");
+}
+
+TEST_F(BrowserExportsTest, PreselectionInBothListKinds)
+{
+    const char* names = "T:\\DATA\\A.DB\nT:\\DATA\\B.DB";
+    EXPECT_EQ(answered("expect selected 18 \"A.DB\" \"B.DB\"\nexpect text 16 \"B.DB\"\nclick 1\n",
+                       [&] { return std::string(getOpenFileNames(0, "T:\\DATA", names, kFilters)); }),
+              "t:\\data\\a.db\nt:\\data\\b.db");
+    EXPECT_EQ(answered("expect selected 18 \"A.DB\"\nexpect text 16 \"A.DB\"\nclick 1\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", names, kFilters)); }),
+              "t:\\data\\a.db");
+}
+
+TEST_F(BrowserExportsTest, UnpairedFilterName)
+{
+    EXPECT_EQ(answered("expect items 21 \"Text\"\nexpect text 16 \"*.txt\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", "Text\n*.txt\nOdd")); }),
+              "");
+    EXPECT_EQ(answered("expect items 21 \"Text\" \"Odd\"\nselect 21 \"Odd\"\nexpect items 18\nexpect text 16 \"\"\n"
+                       "key Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", "Text\n*.txt\nOdd\n")); }),
+              "");
+    EXPECT_EQ(answered("expect items 21 \"Paradox Files (*.*)\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", nullptr)); }),
+              "");
+}
+
+TEST_F(BrowserExportsTest, HelpButtonAndF1)
+{
+    pellam::platform::clearHelpCalls();
+    answered("expect hidden 998\nkey F1\nkey Escape\n",
+             [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); });
+    EXPECT_TRUE(pellam::platform::helpCalls().empty());
+
+    setHelpFile("T:\\PELLAM.HLP");
+    answered("expect visible 998\nkey F1\nclick 998\nkey Escape\n",
+             [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); });
+    const auto calls = pellam::platform::helpCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.file, "T:\\PELLAM.HLP");
+        EXPECT_EQ(call.command, HELP_KEY);
+        EXPECT_EQ(call.key, "File Browser");
+    }
+}
+
+TEST_F(BrowserExportsTest, FolderViewListsTheProjectFolder)
+{
+    makeDirectory("PROJ");
+    writeFile("PROJ/pdoxwork.ini", "[Folder]\nOrders.db\ncust.DB\nmain.fsl\n");
+    writeFile("PROJ/real.db");
+    writeFile("win.ini", "[Halden]\nFolder=1\n");
+    EXPECT_EQ(useFolders(1), 1);
+    EXPECT_EQ(answered("expect visible 22\nexpect checked 22\nexpect items 18 \"cust.db\" \"orders.db\"\n"
+                       "select 21 \"All\"\nexpect items 18 \"cust.db\" \"main.fsl\" \"orders.db\"\n"
+                       "check 22 off\nexpect items 18 \"pdoxwork.ini\" \"real.db\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\PROJ", "", kFilters)); }),
+              "");
+    // The second call never reads the stored flag again; the unload entry stores it.
+    writeFile("win.ini", "[Halden]\nFolder=1\n");
+    EXPECT_EQ(useFolders(1), 1);
+    wep(0);
+    EXPECT_EQ(readFile("win.ini"), "[Halden]\nFolder=0\n");
+}
+
+TEST_F(BrowserExportsTest, FoldersOffFirstMeansTheFlagIsNotReadUntilReload)
+{
+    writeFile("win.ini", "[Halden]\nFolder=1\n");
+    EXPECT_EQ(useFolders(0), 0);
+    EXPECT_EQ(useFolders(1), 1);
+    answered("expect unchecked 22\nexpect items 18 \"A.DB\" \"B.DB\"\nkey Escape\n",
+             [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); });
+    reload();
+    EXPECT_EQ(useFolders(1), 1);
+    answered("expect checked 22\nkey Escape\n",
+             [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); });
+}
+
+TEST_F(BrowserExportsTest, UnreachableStartStillOpens)
+{
+    EXPECT_EQ(answered("expect items 18\nexpect items 19\ntype \"T:\\\\DATA\"\nkey Enter\n"
+                       "expect items 18 \"A.DB\" \"B.DB\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, ":nosuch:", "", kFilters)); }),
+              "");
+}
+
+}  // namespace
