@@ -2,6 +2,9 @@
 // OK returns and what Cancel resets, filters, aliases, folders, pre-selection and help.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "file_browser_fixture.h"
@@ -221,6 +224,47 @@ TEST_F(BrowserExportsTest, UnreachableStartStillOpens)
     EXPECT_EQ(answered("expect items 18\nexpect items 19\ntype \"T:\\\\DATA\"\nkey Enter\n"
                        "expect items 18 \"A.DB\" \"B.DB\"\nkey Escape\n",
                        [&] { return std::string(getOpenFileName(0, ":nosuch:", "", kFilters)); }),
+              "");
+}
+
+TEST_F(BrowserExportsTest, OddNamesAndUnreadableDirectories)
+{
+    makeDirectory("ODD/with space");
+    writeFile("ODD/two words.db");
+    writeFile("ODD/caf\xE9.db");
+    writeFile("ODD/with space/in.db");
+    EXPECT_EQ(answered("expect items 18 \"caf\xE9.db\" \"two words.db\"\ndblclick 18 \"two words.db\"\n",
+                       [&] { return std::string(getOpenFileNameW(0, "T:\\ODD", "", kFilters)); }),
+              "t:\\odd\\two words.db");
+    EXPECT_EQ(answered("dblclick 19 \"[with space]\"\nexpect items 18 \"in.db\"\ndblclick 18 \"in.db\"\n",
+                       [&] { return std::string(getOpenFileNameW(0, "T:\\ODD", "", kFilters)); }),
+              "t:\\odd\\with space\\in.db");
+    EXPECT_EQ(answered("dblclick 18 \"caf\xE9.db\"\n",
+                       [&] { return std::string(getOpenFileNameW(0, "T:\\ODD", "", kFilters)); }),
+              "t:\\odd\\caf\xE9.db");
+
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    makeDirectory("LOCKED");
+    writeFile("LOCKED/hidden.db");
+    std::filesystem::permissions(host("LOCKED"), std::filesystem::perms::none);
+    EXPECT_EQ(answered("expect items 18\nkey Escape\n",
+                       [&] { return std::string(getOpenFileNameW(0, "T:\\LOCKED", "", kFilters)); }),
+              "");
+    std::filesystem::permissions(host("LOCKED"), std::filesystem::perms::owner_all);
+}
+
+TEST_F(BrowserExportsTest, TenThousandFilesAndLongTexts)
+{
+    makeDirectory("MANY");
+    for (int i = 0; i < 10000; ++i) writeFile("MANY/f" + std::to_string(i) + (i % 2 ? ".db" : ".txt"));
+    EXPECT_EQ(answered("select 21 \"Text\"\nexpect text 16 \"*.txt\"\ndblclick 18 \"f9998.txt\"\n",
+                       [&] { return std::string(getOpenFileNameW(0, "T:\\MANY", "", kFilters)); }),
+              "t:\\many\\f9998.txt");
+    // A pre-selection, a title and an initial path far beyond any field are taken without harm.
+    const std::string longText(40000, 'x');
+    setTitle(longText.c_str());
+    EXPECT_EQ(answered("key Escape\n",
+                       [&] { return std::string(getOpenFileNameW(0, longText.c_str(), longText.c_str(), longText.c_str())); }),
               "");
 }
 
