@@ -179,7 +179,7 @@ const char* PLSEARCHFOR(PLHWND parent, const char* fieldList, const char* option
 /* Dialog procedure of the search dialog. */
 int16_t GETSEARCHINFO(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
 
-/* Files and aliases: the file browser, project folders. */
+/* Files and aliases: the file browser, project folders, the system's common dialogs. */
 
 /* The file browser: one file from initialPath (a path, pattern, drive or alias reference such as
    ":work:"; empty: where the last one left off), preselected names ("\n"-separated) and the
@@ -209,6 +209,17 @@ const char* PLGETOPENFILENAME_GETALIAS(void);
 const char* PLGETOPENFILENAME_GETPATH(void);
 /* The help file of the browser's help button and F1; empty: none. */
 void PLSETHELPFILE(const char* helpFile);
+/* The system's file-open dialog in initialPath's directory with its file name; filter is lines in
+   pairs, a description and its patterns. The chosen full path, or empty. */
+const char* COMMDLG_GETOPENFILENAME(PLHWND owner, const char* title, const char* filter, const char* initialPath);
+/* The system's colour dialog from *colour (32-bit RGB, written on OK); customColours: up to 16
+   decimal lines. The 16 custom colours after OK, " " without custom colours, or empty. */
+const char* COMMDLG_CHOOSECOLOR(PLHWND owner, const char* unused, int32_t* colour, const char* customColours);
+/* The system's font dialog from the face name and the variables (written on OK; point size in
+   whole points, bold 1 only for weight 700). The chosen face name, or empty. */
+const char* COMMDLG_CHOOSEFONT(PLHWND owner, const char* unused, const char* faceName, int16_t* bold,
+                               int16_t* italic, int16_t* underline, int16_t* strikeOut, int16_t* pointSize,
+                               int32_t* colour);
 /* Dialog procedure of the file browser. */
 int16_t GETOPENFILENAMEDLG(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
 
