@@ -172,11 +172,6 @@ std::vector<DialogItemTemplate> chooseColorItems()
         commonItem("", kColorBasicList, "LISTBOX", list, 8, 16, 72, 96),
         commonItem("&Custom Colors:", -1, "STATIC", SS_LEFT, 88, 8, 72, 8),
         commonItem("", kColorCustomList, "LISTBOX", list, 88, 16, 72, 96),
-        commonItem("Color:", -1, "STATIC", SS_LEFT, 8, 120, 28, 8),
-        commonItem("", kCurrentColorText, "STATIC", SS_LEFT | SS_NOPREFIX, 40, 120, 48, 8),
-        commonItem("&Define Custom Colors >>", kColorDefineCustom, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 8, 136, 152, 16),
-        commonItem("OK", IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 160, 48, 16),
-        commonItem("Cancel", IDCANCEL, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 64, 160, 48, 16),
         commonItem("&Red:", 730, "STATIC", SS_LEFT, 176, 16, 32, 8),
         commonItem("", kColorRedEdit, "EDIT", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 212, 16, 24, 12),
         commonItem("&Green:", 731, "STATIC", SS_LEFT, 176, 32, 32, 8),
@@ -184,6 +179,11 @@ std::vector<DialogItemTemplate> chooseColorItems()
         commonItem("Bl&ue:", 732, "STATIC", SS_LEFT, 176, 48, 32, 8),
         commonItem("", kColorBlueEdit, "EDIT", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 212, 48, 24, 12),
         commonItem("&Add to Custom Colors", kColorAddCustom, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 176, 72, 88, 16),
+        commonItem("Color:", -1, "STATIC", SS_LEFT, 8, 120, 28, 8),
+        commonItem("", kCurrentColorText, "STATIC", SS_LEFT | SS_NOPREFIX, 40, 120, 48, 8),
+        commonItem("&Define Custom Colors >>", kColorDefineCustom, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 8, 136, 152, 16),
+        commonItem("OK", IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 160, 48, 16),
+        commonItem("Cancel", IDCANCEL, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 64, 160, 48, 16),
     };
 }
 

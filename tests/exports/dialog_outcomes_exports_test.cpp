@@ -94,6 +94,9 @@ protected:
         bind(getOpenFileNames, "PLGETOPENFILENAMES");
         bind(getOpenFileNameW, "PLGETOPENFILENAMEW");
         bind(getOpenFileNamesW, "PLGETOPENFILENAMESW");
+        bind(commdlgOpenFile, "COMMDLG_GETOPENFILENAME");
+        bind(commdlgColor, "COMMDLG_CHOOSECOLOR");
+        bind(commdlgFont, "COMMDLG_CHOOSEFONT");
     }
 
     struct Row {
@@ -170,6 +173,28 @@ protected:
             {"PLGETOPENFILENAMESW", "select 18 \"f.txt\"\nclick 1\n",
              [this](HWND p) { return std::string(getOpenFileNamesW(p, browserStart().c_str(), "", "")); }, "",
              lowered(browserStart() + "\\f.txt")},
+            {"COMMDLG_GETOPENFILENAME", "key Enter\n",
+             [this](HWND p) {
+                 const std::string start = browserStart() + "\\f.txt";
+                 return std::string(commdlgOpenFile(p, "T", "All\n*.*", start.c_str()));
+             },
+             "", browserStart() + "\\f.txt"},
+            {"COMMDLG_CHOOSECOLOR", "key Enter\n",
+             [this](HWND p) {
+                 int32_t colour = 255;
+                 std::string chosen = commdlgColor(p, "", &colour, "");
+                 return chosen + "|" + std::to_string(colour);
+             },
+             "|255", " |255"},
+            {"COMMDLG_CHOOSEFONT", "key Enter\n",
+             [this](HWND p) {
+                 int16_t bold = 0, italic = 0, underline = 0, strikeOut = 0, points = 12;
+                 int32_t colour = 0;
+                 std::string chosen = commdlgFont(p, "", "System", &bold, &italic, &underline, &strikeOut, &points,
+                                                  &colour);
+                 return chosen + "|" + std::to_string(points);
+             },
+             "|12", "System|12"},
         };
     }
 
@@ -189,6 +214,9 @@ protected:
     decltype(&::PLGETOPENFILENAMES) getOpenFileNames = nullptr;
     decltype(&::PLGETOPENFILENAMEW) getOpenFileNameW = nullptr;
     decltype(&::PLGETOPENFILENAMESW) getOpenFileNamesW = nullptr;
+    decltype(&::COMMDLG_GETOPENFILENAME) commdlgOpenFile = nullptr;
+    decltype(&::COMMDLG_CHOOSECOLOR) commdlgColor = nullptr;
+    decltype(&::COMMDLG_CHOOSEFONT) commdlgFont = nullptr;
 };
 
 TEST_F(DialogOutcomesTest, OnlyAConfirmedDialogGivesItsResult)
