@@ -8,6 +8,7 @@
 #include <string>
 
 #include "file_browser_fixture.h"
+#include "platform/kernel/drive_table.h"
 #include "platform/user/cursor_sound.h"
 #include "platform/user/win_help.h"
 
@@ -224,6 +225,21 @@ TEST_F(BrowserExportsTest, UnreachableStartStillOpens)
     EXPECT_EQ(answered("expect items 18\nexpect items 19\ntype \"T:\\\\DATA\"\nkey Enter\n"
                        "expect items 18 \"A.DB\" \"B.DB\"\nkey Escape\n",
                        [&] { return std::string(getOpenFileName(0, ":nosuch:", "", kFilters)); }),
+              "");
+}
+
+TEST_F(BrowserExportsTest, DrivesBoxAndDirectoryListUnderOk)
+{
+    makeDirectory("U/UDATA");
+    writeFile("U/u.db");
+    ScopedSetting twoDrives("PELLAM_DRIVES", ("T=" + host() + ";U=" + host("U")).c_str());
+    pellam::platform::reloadDriveSettings();
+    // A drive chosen in the drives box is gone to when its list closes; the aliases box then
+    // shows no alias. Enter while the directory list has a selection enters that directory.
+    EXPECT_EQ(answered("expect selected 26 \"WORK:\"\nexpect items 20 \"[-t-]\" \"[-u-]\"\nselect 20 \"[-u-]\"\n"
+                       "expect text 17 \"u:\\\\\"\nexpect selected 26\nexpect items 18 \"u.db\"\n"
+                       "select 19 \"[UDATA]\"\nkey Enter\nexpect text 17 \"u:\\\\udata\"\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, ":work:", "", kFilters)); }),
               "");
 }
 
