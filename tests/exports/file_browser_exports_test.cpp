@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -267,6 +268,21 @@ TEST_F(BrowserExportsTest, OddNamesAndUnreadableDirectories)
                        [&] { return std::string(getOpenFileNameW(0, "T:\\LOCKED", "", kFilters)); }),
               "");
     std::filesystem::permissions(host("LOCKED"), std::filesystem::perms::owner_all);
+}
+
+TEST_F(BrowserExportsTest, AtMost300SelectedFilesAreReturned)
+{
+    makeDirectory("SEL");
+    std::string script;
+    for (int i = 100; i < 410; ++i) {
+        writeFile("SEL/f" + std::to_string(i) + ".db");
+        script += "select 18 \"f" + std::to_string(i) + ".db\"\n";
+    }
+    const std::string result =
+        answered(script + "click 1\n", [&] { return std::string(getOpenFileNamesW(0, "T:\\SEL", "", kFilters)); });
+    EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 299);
+    EXPECT_EQ(result.substr(0, 15), "t:\\sel\\f100.db\n");
+    EXPECT_EQ(result.substr(result.size() - 14), "t:\\sel\\f399.db");
 }
 
 TEST_F(BrowserExportsTest, TenThousandFilesAndLongTexts)
