@@ -111,6 +111,13 @@ TEST_F(BrowserExportsTest, TypedPatternSelectsItsFilterOrNone)
     EXPECT_STREQ(getFilterName(), "Tables");
 }
 
+TEST_F(BrowserExportsTest, OkIsEnabledOnlyWithAName)
+{
+    EXPECT_EQ(answered("expect enabled 1\nkey Backspace\nexpect disabled 1\ntype \"a\"\nexpect enabled 1\nkey Escape\n",
+                       [&] { return std::string(getOpenFileName(0, "T:\\DATA", "", kFilters)); }),
+              "");
+}
+
 TEST_F(BrowserExportsTest, NameThatIsNothingBeepsAndStaysOpen)
 {
     pellam::platform::clearBeeps();
