@@ -93,7 +93,8 @@ const char* chooseColor(HWND owner, int32_t* colour, const char* customColours)
     cc.rgbResult = static_cast<COLORREF>(readVariable(colour));
     cc.lpCustColors = custom;
     if (customText.empty()) {
-        cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+        // Flags 5: with no text to carry them back, custom colours cannot be defined.
+        cc.Flags = CC_RGBINIT | CC_PREVENTFULLOPEN;
     } else {
         StrTokenizer lines(customText.c_str(), "\n");
         Str line;

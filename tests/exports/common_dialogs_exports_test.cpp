@@ -69,7 +69,8 @@ TEST_F(CommonDialogsTest, FileMustExistAndCancel)
 TEST_F(CommonDialogsTest, ColourWithoutCustomColoursIsABlank)
 {
     int32_t colour = 0xFF;  // red
-    EXPECT_EQ(answered("expect template \"ChooseColor\"\nexpect selected 720 \"Red\"\nexpect visible 706\n"
+    EXPECT_EQ(answered("expect template \"ChooseColor\"\nexpect selected 720 \"Red\"\nexpect hidden 706\n"
+                       "expect disabled 719\n"
                        "select 720 \"Blue\"\nkey Enter\n",
                        [&] { return std::string(chooseColor(0, "", &colour, "")); }),
               " ");

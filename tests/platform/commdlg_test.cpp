@@ -1,5 +1,5 @@
-// The common dialogs refuse what they cannot run, and CommDlgExtendedError tells why; Cancel and a
-// dialog the platform ended report 0.
+// The common dialogs refuse what they cannot run, and CommDlgExtendedError tells why (0 after
+// Cancel and after a dialog the platform ended); the colour dialog's custom part and its flags.
 #include <gtest/gtest.h>
 
 #include "platform/commdlg/commdlg.h"
@@ -101,6 +101,29 @@ TEST(CommDlgErrors, CancelAndRunningOutReportNoError)
     pellam::platform::resetInputExhausted();
     EXPECT_EQ(chosen, FALSE);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST(ChooseColorDialog, FullOpenShowsTheCustomPartUnlessPrevented)
+{
+    COLORREF custom[16] = {};
+    struct Case {
+        DWORD flags;
+        const char* script;
+    };
+    const Case cases[] = {
+        {CC_FULLOPEN, "expect visible 706\nexpect visible 712\nexpect disabled 719\nkey Escape\n"},
+        {0, "expect hidden 706\nexpect enabled 719\nclick 719\nexpect visible 708\nkey Escape\n"},
+        {CC_FULLOPEN | CC_PREVENTFULLOPEN, "expect hidden 706\nexpect disabled 719\nkey Escape\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CHOOSECOLOR cc{};
+        cc.lStructSize = kChooseColorSize;
+        cc.lpCustColors = custom;
+        cc.Flags = c.flags;
+        auto run = pellam::platform::runScript(c.script, [&] { ChooseColor(&cc); });
+        EXPECT_FALSE(run.failed) << (run.messages.empty() ? "" : run.messages.front());
+    }
 }
 
 TEST(CommDlgErrors, OpenFileBufferTooSmall)
