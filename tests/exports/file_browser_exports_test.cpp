@@ -251,7 +251,7 @@ TEST_F(BrowserExportsTest, DrivesBoxAndDirectoryListUnderOk)
               "");
 }
 
-TEST_F(BrowserExportsTest, OddNamesAndUnreadableDirectories)
+TEST_F(BrowserExportsTest, NamesWithSpacesAndNonAsciiBytes)
 {
     makeDirectory("ODD/with space");
     writeFile("ODD/two words.db");
@@ -266,7 +266,19 @@ TEST_F(BrowserExportsTest, OddNamesAndUnreadableDirectories)
     EXPECT_EQ(answered("dblclick 18 \"caf\xE9.db\"\n",
                        [&] { return std::string(getOpenFileNameW(0, "T:\\ODD", "", kFilters)); }),
               "t:\\odd\\caf\xE9.db");
+}
 
+TEST_F(BrowserExportsTest, DriveOntoAMissingDirectoryListsNothing)
+{
+    ScopedSetting gone("PELLAM_DRIVES", ("T=" + host() + ";V=" + host("GONE")).c_str());
+    pellam::platform::reloadDriveSettings();
+    EXPECT_EQ(answered("expect items 18\nexpect items 19\ntype \"T:\\\\DATA\\\\A.DB\"\nkey Enter\n",
+                       [&] { return std::string(getOpenFileNameW(0, "V:\\", "", kFilters)); }),
+              "t:\\data\\a.db");
+}
+
+TEST_F(BrowserExportsTest, UnreadableDirectoryListsNothing)
+{
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
     makeDirectory("LOCKED");
     writeFile("LOCKED/hidden.db");
