@@ -57,7 +57,7 @@ const std::vector<ExportEntry>& table() {
         // Library frame: load and unload entries, one-shot options.
         PELLAM_ENTRY(LIBMAIN, "the load entry: records the instance handle; 1", "instance", "dataSegment",
                      "heapSize", "commandLine"),
-        PELLAM_ENTRY(WEP, "the unload entry: ends the 3D look; 1", "exitCode"),
+        PELLAM_ENTRY(WEP, "the unload entry: ends the 3D look, stores the browser's folder view; 1", "exitCode"),
         PELLAM_ENTRY(PLSET3D, "gives the following dialogs the 3D look (loads CTL3DV2 once)"),
         PELLAM_ENTRY(SETDIALOGPOS, "places the next dialog x, y pixels from its parent's top-left corner; y", "x",
                      "y"),
@@ -124,6 +124,33 @@ const std::vector<ExportEntry>& table() {
         PELLAM_ENTRY(GETCOMMUNICATIONINFO, "connector and line settings; the port, or empty after Cancel", "parent",
                      "caption", "baudRate", "dataBits", "stopBits", "parity", "port"),
 
+        // Files and aliases.
+        PELLAM_ENTRY(PLGETOPENFILENAME, "the file browser: one file, in lower case, or empty", "parent",
+                     "initialPath", "preselection", "filterList"),
+        PELLAM_ENTRY(PLGETOPENFILENAMES, "the file browser: several files separated by \"\\n\"", "parent",
+                     "initialPath", "preselection", "filterList"),
+        PELLAM_ENTRY(PLGETOPENFILENAMEW, "the file browser without aliases: one file", "parent", "initialPath",
+                     "preselection", "filterList"),
+        PELLAM_ENTRY(PLGETOPENFILENAMESW, "the file browser without aliases: several files", "parent",
+                     "initialPath", "preselection", "filterList"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_SETTITLE, "the browser's caption from now on", "title"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_SETFILTER, "the filter the next browser selects; the index", "filterIndex"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_GETFILTER, "the filter last chosen; -1 when a typed pattern matched none"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_GETFILTERNAME, "the name of that filter"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_GETALIAS, "the alias shown when the last browser was confirmed"),
+        PELLAM_ENTRY(PLGETOPENFILENAME_GETPATH, "the directory last shown, in lower case"),
+        PELLAM_ENTRY(PLSETHELPFILE, "the help file of the browser's help button and F1", "helpFile"),
+        PELLAM_ENTRY(COMMDLG_GETOPENFILENAME, "the system's file-open dialog; the chosen path, or empty", "owner",
+                     "title", "filter", "initialPath"),
+        PELLAM_ENTRY(COMMDLG_CHOOSECOLOR,
+                     "the system's colour dialog; the custom colours, \" \" without them, or empty", "owner",
+                     "unused", "colour", "customColours"),
+        PELLAM_ENTRY(COMMDLG_CHOOSEFONT, "the system's font dialog; the chosen face name, or empty", "owner",
+                     "unused", "faceName", "bold", "italic", "underline", "strikeOut", "pointSize", "colour"),
+        PELLAM_ENTRY(PLUSEFOLDERS,
+                     "shows the browser's \"Project\" box; the first nonzero call gives the stored folder view",
+                     "enable"),
+
         // Dialog procedures, exported as the platform requires; a message to no dialog answers 0.
         PELLAM_ENTRY(SHOWABOUTDIALOG, "dialog procedure of the message dialogs", "dialog", "message", "wParam",
                      "lParam"),
@@ -143,6 +170,8 @@ const std::vector<ExportEntry>& table() {
         PELLAM_ENTRY(SHOWCOMMUNCATIONINFO, "dialog procedure of the communication settings dialog", "dialog",
                      "message", "wParam", "lParam"),
         PELLAM_ENTRY(TABLELOOKUPLISTDLG, "dialog procedure of the table lookup", "dialog", "message", "wParam",
+                     "lParam"),
+        PELLAM_ENTRY(GETOPENFILENAMEDLG, "dialog procedure of the file browser", "dialog", "message", "wParam",
                      "lParam"),
     };
     return entries;

@@ -5,6 +5,8 @@
 #include "platform/kernel/module_loader.h"
 #include "platform/kernel/profile.h"
 
+#include <vector>
+
 namespace pellam {
 
 namespace {
@@ -21,7 +23,15 @@ constexpr HINSTANCE kLastLoadError = 32;
 
 using InstanceEntry = BOOL (*)(HINSTANCE);
 
+std::vector<void (*)()>& unloadSteps()
+{
+    static std::vector<void (*)()> steps;
+    return steps;
+}
+
 }  // namespace
+
+void addUnloadStep(void (*step)()) { unloadSteps().push_back(step); }
 
 ModuleState& moduleState()
 {
@@ -70,6 +80,7 @@ int16_t stopLibrary()
         state.ctl3dModule = 0;
         state.threeDRegistered = 0;
     }
+    for (auto step : unloadSteps()) step();
     return 1;
 }
 

@@ -41,8 +41,13 @@ NumberSeparators readNumberSeparators();
 int16_t startLibrary(HINSTANCE instance, uint16_t dataSegment, uint16_t heapSize, const char* commandLine);
 
 // The unload entry's work: when the 3D look was registered, Ctl3dUnregister for the instance and
-// FreeLibrary of CTL3DV2 (the record then no longer holds either). Returns 1.
+// FreeLibrary of CTL3DV2 (the record then no longer holds either); then the added unload steps.
+// Returns 1.
 int16_t stopLibrary();
+
+// A step of a higher subsystem that the unload entry takes after its own (the file browser's
+// folder-view flag); steps run in the order they were added.
+void addUnloadStep(void (*step)());
 
 // PLSET3D: loads CTL3DV2 and registers the instance with it, once; a failed load leaves the look
 // unregistered, so that a later call tries again.

@@ -18,7 +18,7 @@ extern "C" {
 
 /* The load entry: records the instance handle; 1. */
 int16_t LIBMAIN(uint16_t instance, uint16_t dataSegment, uint16_t heapSize, const char* commandLine);
-/* The unload entry: ends the 3D look; 1. */
+/* The unload entry: ends the 3D look, stores the browser's folder view when folders are enabled; 1. */
 int16_t WEP(int16_t exitCode);
 /* Gives the following dialogs the 3D look (loads CTL3DV2 once). */
 void PLSET3D(void);
@@ -208,6 +208,54 @@ int16_t PLTABLELOOKUP(PLHWND hostWindow, const char* title, const char* initialP
 void PLSETTABLELOOKUPFONT(const char* faceName, int16_t pointSize, int16_t bold);
 /* Dialog procedure of the table lookup. */
 int16_t TABLELOOKUPLISTDLG(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
+
+/* Files and aliases: the file browser, project folders, the system's common dialogs. */
+
+/* The file browser: one file from initialPath (a path, pattern, drive or alias reference such as
+   ":work:"; empty: where the last one left off), preselected names ("\n"-separated) and the
+   filterList (name and patterns lines in pairs); the chosen path in lower case, or empty. */
+const char* PLGETOPENFILENAME(PLHWND parent, const char* initialPath, const char* preselection,
+                              const char* filterList);
+/* As PLGETOPENFILENAME, several files; the paths separated by "\n". */
+const char* PLGETOPENFILENAMES(PLHWND parent, const char* initialPath, const char* preselection,
+                               const char* filterList);
+/* As PLGETOPENFILENAME, without the aliases box. */
+const char* PLGETOPENFILENAMEW(PLHWND parent, const char* initialPath, const char* preselection,
+                               const char* filterList);
+/* As PLGETOPENFILENAMES, without the aliases box. */
+const char* PLGETOPENFILENAMESW(PLHWND parent, const char* initialPath, const char* preselection,
+                                const char* filterList);
+/* The browser's caption from now on. */
+void PLGETOPENFILENAME_SETTITLE(const char* title);
+/* The filter the next browser selects; the index. */
+int16_t PLGETOPENFILENAME_SETFILTER(int16_t filterIndex);
+/* The filter last chosen or matched by OK; -1 when a typed pattern matched none. */
+int16_t PLGETOPENFILENAME_GETFILTER(void);
+/* The name of that filter (the first one for -1). */
+const char* PLGETOPENFILENAME_GETFILTERNAME(void);
+/* The alias shown when the last browser was confirmed; empty after Cancel. */
+const char* PLGETOPENFILENAME_GETALIAS(void);
+/* The directory last shown, in lower case, with a trailing backslash. */
+const char* PLGETOPENFILENAME_GETPATH(void);
+/* The help file of the browser's help button and F1; empty: none. */
+void PLSETHELPFILE(const char* helpFile);
+/* The system's file-open dialog in initialPath's directory with its file name; filter is lines in
+   pairs, a description and its patterns. The chosen full path, or empty. */
+const char* COMMDLG_GETOPENFILENAME(PLHWND owner, const char* title, const char* filter, const char* initialPath);
+/* The system's colour dialog from *colour (32-bit RGB, written on OK); customColours: up to 16
+   decimal lines. The 16 custom colours after OK, " " without custom colours, or empty. */
+const char* COMMDLG_CHOOSECOLOR(PLHWND owner, const char* unused, int32_t* colour, const char* customColours);
+/* The system's font dialog from the face name and the variables (written on OK; point size in
+   whole points, bold 1 only for weight 700). The chosen face name, or empty. */
+const char* COMMDLG_CHOOSEFONT(PLHWND owner, const char* unused, const char* faceName, int16_t* bold,
+                               int16_t* italic, int16_t* underline, int16_t* strikeOut, int16_t* pointSize,
+                               int32_t* colour);
+/* Dialog procedure of the file browser. */
+int16_t GETOPENFILENAMEDLG(PLHWND dialog, uint16_t message, uint16_t wParam, intptr_t lParam);
+
+/* Shows the browser's "Project" check box when nonzero; the first call since load with a nonzero
+   value reads the stored folder view and returns it, every other call returns the value. */
+int16_t PLUSEFOLDERS(int16_t enable);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 
 #include "platform/kernel/ascii_case.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pellam::platform {
@@ -17,6 +18,12 @@ bool matchesFileMask(std::string_view spec, std::string_view name)
     }
     const std::size_t p = spec.size();
     const std::size_t n = name.size();
+    // Without "*" each character of spec takes at most one of name, and each but "?" exactly one:
+    // lengths outside that range cannot match, so a long mask costs nothing against short names.
+    if (spec.find('*') == std::string_view::npos) {
+        const std::size_t fixed = p - static_cast<std::size_t>(std::count(spec.begin(), spec.end(), '?'));
+        if (n > p || n < fixed) return false;
+    }
     // A final ".*" may match the end of a name that has no extension.
     const bool optionalExtension = p >= 2 && spec[p - 2] == '.' && spec[p - 1] == '*';
 

@@ -67,6 +67,9 @@ void onSignal(int signal)
 
 class TerminalPresenter final : public Presenter {
 public:
+    // A person sits at this screen.
+    bool interactive() const override { return true; }
+
     bool open()
     {
         g_ttyFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

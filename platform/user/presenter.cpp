@@ -39,6 +39,7 @@ Presenter::~Presenter() = default;
 void Presenter::dialogShown(HWND) {}
 void Presenter::dialogClosed(HWND) {}
 void Presenter::windowChanged(HWND) {}
+bool Presenter::interactive() const { return false; }
 
 PresenterToken::~PresenterToken()
 {

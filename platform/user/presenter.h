@@ -18,6 +18,7 @@
 // - dialogClosed(dialog): the modal loop has ended; the dialog still exists (its controls can be
 //   read) and is destroyed right after the call.
 // - windowChanged(window): something shown may have changed (InvalidateRect, UpdateWindow).
+// - interactive(): whether a person is there (WinHelp opens a viewer only then).
 //
 // When input runs out (supplyInput returned false) the loop writes
 //     no more input while dialog "CAPTION" (template NAME) waits
@@ -64,6 +65,8 @@ public:
     virtual void dialogShown(HWND dialog);
     virtual void dialogClosed(HWND dialog);
     virtual void windowChanged(HWND window);
+    // Whether a person sees the windows and gives the input (x11, tty); false by default.
+    virtual bool interactive() const;
 };
 
 // Calls of supplyInput in a row without progress before a loop gives up: a modal loop counts

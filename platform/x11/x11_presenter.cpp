@@ -52,6 +52,9 @@ struct Shown {
 
 class X11Presenter final : public Presenter {
 public:
+    // A person sits at this screen.
+    bool interactive() const override { return true; }
+
     bool open()
     {
         display_ = XOpenDisplay(nullptr);

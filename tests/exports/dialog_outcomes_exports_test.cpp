@@ -2,7 +2,11 @@
 // could not be shown (a parent that is no window), when the platform ended it because no input
 // could come, and when a WM_QUIT ended it. Each row first confirms the dialog once, so a stale
 // success would show. A new dialog family adds its row here.
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +41,40 @@ void drainQuit()
 
 constexpr HWND kNoWindow = 9999;
 
+// A directory holding one file, f.txt, in the system's form through the default drive C: (the
+// host's root); the browsers start there. Removed when the test program ends.
+struct BrowserStartDirectory {
+    BrowserStartDirectory()
+    {
+        char pattern[] = "/tmp/pellam-outcomes-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        host = pattern;
+        std::ofstream(host + "/f.txt") << "x";
+        system = "C:" + host;
+        for (char& c : system)
+            if (c == '/') c = '\\';
+    }
+    ~BrowserStartDirectory()
+    {
+        std::error_code ignored;
+        if (!host.empty()) std::filesystem::remove_all(host, ignored);
+    }
+    std::string host;
+    std::string system;
+};
+
+const std::string& browserStart()
+{
+    static const BrowserStartDirectory directory;
+    return directory.system;
+}
+
+std::string lowered(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 class DialogOutcomesTest : public FreshLibraryTest {
 protected:
     void bindExports() override
@@ -60,6 +98,13 @@ protected:
         bind(lookupHost.setLong, "PLSETLONGVAR");
         bind(lookupHost.getLong, "PLGETLONGVAR");
         bind(lookupHost.getInt, "PLGETINTVAR");
+        bind(getOpenFileName, "PLGETOPENFILENAME");
+        bind(getOpenFileNames, "PLGETOPENFILENAMES");
+        bind(getOpenFileNameW, "PLGETOPENFILENAMEW");
+        bind(getOpenFileNamesW, "PLGETOPENFILENAMESW");
+        bind(commdlgOpenFile, "COMMDLG_GETOPENFILENAME");
+        bind(commdlgColor, "COMMDLG_CHOOSECOLOR");
+        bind(commdlgFont, "COMMDLG_CHOOSEFONT");
     }
 
     struct Row {
@@ -138,6 +183,40 @@ protected:
                  return std::to_string(tableLookup(host, "T", "", "Name\t\tPrimaryKey\tName", "Name"));
              },
              "-1", "1"},
+            {"PLGETOPENFILENAME", "dblclick 18 \"f.txt\"\n",
+             [this](HWND p) { return std::string(getOpenFileName(p, browserStart().c_str(), "", "")); }, "",
+             lowered(browserStart() + "\\f.txt")},
+            {"PLGETOPENFILENAMES", "select 18 \"f.txt\"\nclick 1\n",
+             [this](HWND p) { return std::string(getOpenFileNames(p, browserStart().c_str(), "", "")); }, "",
+             lowered(browserStart() + "\\f.txt")},
+            {"PLGETOPENFILENAMEW", "dblclick 18 \"f.txt\"\n",
+             [this](HWND p) { return std::string(getOpenFileNameW(p, browserStart().c_str(), "", "")); }, "",
+             lowered(browserStart() + "\\f.txt")},
+            {"PLGETOPENFILENAMESW", "select 18 \"f.txt\"\nclick 1\n",
+             [this](HWND p) { return std::string(getOpenFileNamesW(p, browserStart().c_str(), "", "")); }, "",
+             lowered(browserStart() + "\\f.txt")},
+            {"COMMDLG_GETOPENFILENAME", "key Enter\n",
+             [this](HWND p) {
+                 const std::string start = browserStart() + "\\f.txt";
+                 return std::string(commdlgOpenFile(p, "T", "All\n*.*", start.c_str()));
+             },
+             "", browserStart() + "\\f.txt"},
+            {"COMMDLG_CHOOSECOLOR", "key Enter\n",
+             [this](HWND p) {
+                 int32_t colour = 255;
+                 std::string chosen = commdlgColor(p, "", &colour, "");
+                 return chosen + "|" + std::to_string(colour);
+             },
+             "|255", " |255"},
+            {"COMMDLG_CHOOSEFONT", "key Enter\n",
+             [this](HWND p) {
+                 int16_t bold = 0, italic = 0, underline = 0, strikeOut = 0, points = 12;
+                 int32_t colour = 0;
+                 std::string chosen = commdlgFont(p, "", "System", &bold, &italic, &underline, &strikeOut, &points,
+                                                  &colour);
+                 return chosen + "|" + std::to_string(points);
+             },
+             "|12", "System|12"},
         };
     }
 
@@ -156,6 +235,13 @@ protected:
     decltype(&::GETCOMMUNICATIONINFO) getCommunicationInfo = nullptr;
     decltype(&::PLTABLELOOKUP) tableLookup = nullptr;
     LookupTestHost lookupHost;
+    decltype(&::PLGETOPENFILENAME) getOpenFileName = nullptr;
+    decltype(&::PLGETOPENFILENAMES) getOpenFileNames = nullptr;
+    decltype(&::PLGETOPENFILENAMEW) getOpenFileNameW = nullptr;
+    decltype(&::PLGETOPENFILENAMESW) getOpenFileNamesW = nullptr;
+    decltype(&::COMMDLG_GETOPENFILENAME) commdlgOpenFile = nullptr;
+    decltype(&::COMMDLG_CHOOSECOLOR) commdlgColor = nullptr;
+    decltype(&::COMMDLG_CHOOSEFONT) commdlgFont = nullptr;
 };
 
 TEST_F(DialogOutcomesTest, OnlyAConfirmedDialogGivesItsResult)

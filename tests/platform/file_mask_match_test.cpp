@@ -36,6 +36,11 @@ TEST(FileMaskMatch, Wildcards)
         {"*z", "zyx", false},
         {"d*a*b", "daaab", true},
         {"d*a*b", "daaac", false},
+        // Without "*" a name longer than the mask, or shorter than its letters, never matches.
+        {"ab??", "ab", true},
+        {"ab??", "abcd", true},
+        {"ab??", "abcde", false},
+        {"ab?d", "ab", false},
         // "?": one character, never ".", or none at the end or before the name's ".".
         {"?.TXT", "a.txt", true},
         {"?.TXT", "ab.txt", false},

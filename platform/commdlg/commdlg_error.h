@@ -1,0 +1,43 @@
+// The reason of the last common dialog call, kept for CommDlgExtendedError (commdlg_error.cpp),
+// and the helpers the three dialogs share.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/commdlg/commdlg.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/win_messages.h"
+
+namespace pellam::platform {
+
+void setCommDlgError(DWORD code);
+
+// Runs a dialog of the common dialogs from its items: TRUE when its procedure ended it with 1;
+// FALSE otherwise, with CDERR_DIALOGFAILURE when it could not be shown (a bad owner).
+BOOL runCommonDialog(const char* name, const char* caption, int16_t cx, int16_t cy,
+                     const std::vector<DialogItemTemplate>& items, HWND owner, DLGPROC procedure, LPARAM run);
+
+// A control of a common dialog's template: style completed with WS_CHILD | WS_VISIBLE.
+DialogItemTemplate commonItem(const char* text, int16_t id, const char* className, DWORD style, int16_t x,
+                              int16_t y, int16_t cx, int16_t cy);
+
+// The record of the dialog's run: taken from lParam at WM_INITDIALOG and kept until WM_DESTROY
+// (null for a dialog without one), so that nested common dialogs each find their own.
+template <typename Run>
+Run* runOf(HWND dialog, UINT message, LPARAM lParam)
+{
+    static std::vector<std::pair<HWND, Run*>> runs;
+    if (message == WM_INITDIALOG) runs.emplace_back(dialog, reinterpret_cast<Run*>(lParam));
+    Run* run = nullptr;
+    for (auto& entry : runs)
+        if (entry.first == dialog) run = entry.second;
+    if (message == WM_DESTROY) std::erase_if(runs, [dialog](const auto& entry) { return entry.first == dialog; });
+    return run;
+}
+
+// The window text of a dialog's control.
+std::string controlText(HWND dialog, int id);
+
+}  // namespace pellam::platform
