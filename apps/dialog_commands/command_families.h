@@ -26,5 +26,12 @@ extern const DialogCommand viewCommand;
 extern const DialogCommand loginCommand;
 // locate_command.cpp
 extern const DialogCommand locateCommand;
+// file_command.cpp
+extern const DialogCommand fileCommand;
+// common_dialog_commands.cpp
+extern const DialogCommand colorCommand;
+extern const DialogCommand fontCommand;
+// serial_settings_command.cpp
+extern const DialogCommand serialSettingsCommand;
 
 }  // namespace pellam::host

@@ -5,12 +5,13 @@ namespace pellam::host {
 
 std::span<const DialogCommand* const> dialogCommands()
 {
-    // The commands of exports still to come (file, color, font, serial-settings) join here, each
-    // defined in a file of its own beside the others and declared in command_families.h.
+    // A new command is defined in a file of its own beside the others, declared in
+    // command_families.h and listed here.
     static const DialogCommand* const commands[] = {
-        &listCommand,    &comboCommand,   &chooseCommand,  &checklistCommand, &entryCommand,
-        &passwordCommand, &textCommand,   &integerCommand, &numberCommand,    &messageCommand,
-        &viewCommand,    &loginCommand,   &locateCommand,
+        &listCommand,     &comboCommand,   &chooseCommand,  &checklistCommand, &entryCommand,
+        &passwordCommand, &textCommand,    &integerCommand, &numberCommand,    &messageCommand,
+        &viewCommand,     &loginCommand,   &locateCommand,  &fileCommand,      &colorCommand,
+        &fontCommand,     &serialSettingsCommand,
     };
     return commands;
 }

@@ -2,6 +2,10 @@
 // what a confirmed dialog prints, and that Cancel and Escape print nothing and exit 1.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +134,78 @@ TEST(DialogCommands, MessagesViewsAndLocate)
          "expect template \"SEARCH\"\nexpect checked 517\nclick 1\n", "NYN\nName\n\n", 0},
         {"locate Escape", {"locate", "Name"}, "", "type \"x\"\nkey Escape\n", "", 1},
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogCommands, CommonDialogsAndSerialSettingsPrintTheirChoices)
+{
+    runCases({
+        {"color from its start value", {"color", "--value", "#102030"}, "", "key Enter\n", "#102030\n", 0},
+        {"color Escape", {"color"}, "", "key Escape\n", "", 1},
+        {"font with its styles", {"font", "--face", "System", "--size", "12", "--bold", "--italic"}, "", "key Enter\n",
+         "System\n12\nbold\nitalic\n", 0},
+        {"font Escape", {"font"}, "", "key Escape\n", "", 1},
+        {"serial settings", {"serial-settings", "COM3", "--baud", "9600", "--parity", "2", "--stop-bits", "2"}, "",
+         "expect dialog \"Communication Settings\"\nkey Enter\n", "COM3\n9600\n8\n2\n2\n", 0},
+        {"serial settings at 19200 baud, no port", {"serial-settings", "--baud", "19200", "--data-bits", "7"}, "",
+         "key Enter\n", "COM2\n19200\n7\n1\n0\n", 0},
+        {"serial settings Escape", {"serial-settings", "COM1"}, "", "key Escape\n", "", 1},
+    });
+    struct Refused {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {{"color", "--value", "12345"}, "--value takes a colour as #RRGGBB"},
+        {{"color", "--title", "x"}, "--title"},
+        {{"font", "--size", "0"}, "--size takes a whole number of points from 1 to 999"},
+        {{"serial-settings", "--baud", "14400"}, "--baud does not take '14400'"},
+        {{"file", "--filter", "nopatterns"}, "--filter takes NAME=PATTERNS"},
+        {{"file", "a", "b"}, "takes at most one PATH"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.args.front() + " " + r.args[1]);
+        const ProgramRun run = runPellam(r.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
+    }
+}
+
+// The browser over a temporary folder mapped as drive T:.
+TEST(DialogCommands, FilePrintsTheChosenPaths)
+{
+    const std::string folder = testing::TempDir() + "pellam-" + std::to_string(getpid()) + "-file-command";
+    mkdir(folder.c_str(), 0700);
+    for (const char* name : {"a.txt", "b.txt", "c.db"}) std::ofstream(folder + "/" + name) << "x";
+    struct FileCase {
+        const char* name;
+        std::vector<std::string> args;
+        const char* script;
+        const char* out;
+        int exitCode;
+    };
+    const FileCase cases[] = {
+        {"one file", {"file", "T:\\", "--no-aliases", "--title", "Pick", "--filter", "Text=*.txt"},
+         "expect dialog \"Pick\"\ndblclick 18 \"b.txt\"\n", "t:\\b.txt\n", 0},
+        {"several files", {"file", "T:\\", "--multiple", "--no-aliases", "--filter", "Text=*.txt"},
+         "select 18 \"a.txt\"\nselect 18 \"b.txt\" ctrl\nclick 1\n", "t:\\a.txt\nt:\\b.txt\n", 0},
+        {"Escape", {"file", "T:\\"}, "key Escape\n", "", 1},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramOptions options;
+        options.environment["PELLAM_DRIVES"] = "T=" + folder;
+        options.environment["PELLAM_SCRIPT"] = writeScript("file_command_script.txt", c.script);
+        const ProgramRun run = runPellam(c.args, options);
+        EXPECT_EQ(run.out, c.out) << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    }
+    for (const char* name : {"a.txt", "b.txt", "c.db"}) unlink((folder + "/" + name).c_str());
+    rmdir(folder.c_str());
 }
 
 }  // namespace
