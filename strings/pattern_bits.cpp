@@ -368,16 +368,17 @@ int BitEngine::highestSuccess(int row, int from, int to) const {
     return t < from ? from : t;
 }
 
-void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd) const {
+void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd, int stopAt) const {
     int i = 0;
     int t = q;
     const int count = int(prog_.items.size());
+    const int until = stopAt < count ? stopAt : count;
     if (prog_.lastConstraint >= 0) {
         prefixHolds(s, &secStart, &secEnd);
         i = prog_.lastConstraint + 1;
     }
     const uint8_t* skippable = skips_ ? prog_.skippable.data() : nullptr;
-    for (; i < count; ++i) {
+    for (; i < until; ++i) {
         if (skippable && skippable[i]) {
             const int j = skips_->next(i, t < n_ ? text_[t] : SkipTable::EndOfText);
             if (j != i) {
@@ -395,18 +396,31 @@ void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd) const 
             if (it.consumes()) ++t;
             break;
         case ItemOp::Optional:
-            if (it.consumes() && t < n_ && prog_.sets[setId][text_[t]]) ++t;
+            if (it.consumes() && t < n_ && prog_.sets[setId][text_[t]]) {
+                const int end = prog_.chainEnd[size_t(i)];
+                if (end == i + 1) {
+                    ++t;
+                } else {  // equal "?" items take one character each while the run lasts
+                    const int e = runEnd(setId, t);
+                    t += e - t < end - i ? e - t : end - i;
+                    i = end - 1;
+                }
+            }
             break;
         case ItemOp::Star:
         case ItemOp::Plus: {
             if (!it.consumes()) break;
             if (it.op == ItemOp::Plus) ++t;
+            // Equal "*" items after this one end where it ends: they act as one.
+            const int last = it.op == ItemOp::Star ? prog_.chainEnd[size_t(i)] - 1 : i;
             int e = runEnd(setId, t);
-            if (i + 1 == count) {
+            if (last + 1 == count) {
                 t = e;
+                i = last;
                 break;
             }
-            t = highestSuccess(restRow_[size_t(i)], t, e);
+            t = highestSuccess(restRow_[size_t(last)], t, e);
+            i = last;
             break;
         }
         }

@@ -78,9 +78,20 @@ void analyse(Program& prog) {
         prog.constrainedFrom[k] = prog.constrainedFrom[k + 1] | (constrains ? 1 : 0);
         if (constrains && prog.lastConstraint < 0) prog.lastConstraint = int(k);
     }
-    for (const Item& it : prog.items) {
+    for (size_t k = 0; k < n; ++k) {
+        const Item& it = prog.items[k];
         if (it.op == ItemOp::MarkOpen) prog.hasOpenMark = true;
         if (it.op == ItemOp::MarkClose) prog.hasCloseMark = true;
+        if (it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose) prog.lastMark = int(k);
+    }
+    prog.chainEnd.assign(n, 0);
+    for (size_t k = n; k-- > 0;) {
+        const Item& it = prog.items[k];
+        prog.chainEnd[k] = int32_t(k + 1);
+        if ((it.op != ItemOp::Optional && it.op != ItemOp::Star) || !it.consumes() || k + 1 == n) continue;
+        const Item& next = prog.items[k + 1];
+        if (next.op == it.op && next.kind == it.kind && next.setCs == it.setCs && next.setCi == it.setCi)
+            prog.chainEnd[k] = prog.chainEnd[k + 1];
     }
 
     // The empty text: the first item is the end anchor, or the begin anchor alone or before it.

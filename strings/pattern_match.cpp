@@ -82,10 +82,12 @@ BitEngine& Matcher::useBits() {
 bool Matcher::emptyRule(int s, Report& out) const {
     if (!prog_.emptyTextMatches) return false;
     out.start = out.end = out.matchEnd = s;
+    out.matchEndKnown = true;
     return true;
 }
 
 void Matcher::finish(int q, int s, int tEnd, int secStart, int secEnd, Report& out) const {
+    out.matchEndKnown = true;
     out.matchEnd = tEnd - 1 < s ? s : tEnd - 1;
     if (!prog_.hasCloseMark) {
         out.start = q;
@@ -257,7 +259,19 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
             case ItemOp::MarkOpen: secStart = t; ++i; continue;
             case ItemOp::MarkClose: secEnd = t - 1; ++i; continue;
             case ItemOp::Optional:
-                if (set && t < n && set[text[t]]) ++t;
+                if (set && t < n && set[text[t]]) {
+                    const int end = prog_.chainEnd[size_t(i)];
+                    if (end == i + 1) {
+                        ++t;
+                    } else {  // equal "?" items take one character each while the run lasts
+                        const int e = runEnd(it, set, t);
+                        const int taken = e - t < end - i ? e - t : end - i;
+                        budget -= taken;
+                        t += taken;
+                    }
+                    i = end;
+                    continue;
+                }
                 ++i;
                 continue;
             case ItemOp::One:
@@ -288,16 +302,18 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
                     if (ok) ++i;
                     break;
                 }
+                // Equal "*" items after this one end where it ends: they act as one.
+                const int last = it.op == ItemOp::Star ? prog_.chainEnd[size_t(i)] - 1 : i;
                 const int e = runEnd(it, set, t);
                 budget -= e - t;
-                if (i + 1 == count) {
+                if (last + 1 == count) {
                     t = e;
                     i = count;
                     continue;
                 }
-                frames_.push_back(Frame{i, t, e});
+                frames_.push_back(Frame{last, t, e});
                 t = e;
-                ++i;
+                i = last + 1;
                 continue;
             }
             }
@@ -324,13 +340,20 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
     return Dfs::Success;
 }
 
+// Where the bit engine's walk may stop: after the last mark when the match end is not needed.
+int Matcher::walkLimit() const {
+    return !needMatchEnd_ && prog_.hasCloseMark ? prog_.lastMark + 1 : INT_MAX;
+}
+
 bool Matcher::bitsSearch(int s, Report& out) {
     BitEngine& b = useBits();
     int q = b.leftmost(s);
     if (q < 0) return false;
     int tEnd = q, secStart = -1, secEnd = -1;
-    b.walk(q, s, tEnd, secStart, secEnd);
+    const int stopAt = walkLimit();
+    b.walk(q, s, tEnd, secStart, secEnd, stopAt);
     finish(q, s, tEnd, secStart, secEnd, out);
+    if (stopAt != INT_MAX) out.matchEnd = -1, out.matchEndKnown = false;
     return true;
 }
 
@@ -338,8 +361,10 @@ bool Matcher::bitsAttempt(int p, Report& out) {
     BitEngine& b = useBits();
     if (!b.succeeds(p, p)) return false;
     int tEnd = p, secStart = -1, secEnd = -1;
-    b.walk(p, p, tEnd, secStart, secEnd);
+    const int stopAt = walkLimit();
+    b.walk(p, p, tEnd, secStart, secEnd, stopAt);
     finish(p, p, tEnd, secStart, secEnd, out);
+    if (stopAt != INT_MAX) out.matchEnd = -1, out.matchEndKnown = false;
     return true;
 }
 

@@ -18,6 +18,7 @@ struct Report {
     int start = -1;
     int end = -1;
     int matchEnd = -1;
+    bool matchEndKnown = true;  // false: the path was followed only as far as the report needs
     int length() const { return end - start + 1; }
 };
 
@@ -69,8 +70,9 @@ public:
     bool reportsAt(int p) const;
     // The leftmost successful attempt at or after s, before the end; -1 when none.
     int leftmost(int s) const;
-    // Follows the successful attempt at q: end position and the marks' records.
-    void walk(int q, int s, int& tEnd, int& secStart, int& secEnd) const;
+    // Follows the successful attempt at q: end position and the marks' records. With stopAt, only
+    // items before it are followed (tEnd is then where the path stands there).
+    void walk(int q, int s, int& tEnd, int& secStart, int& secEnd, int stopAt = INT_MAX) const;
 
 private:
     using Word = uint64_t;
@@ -131,6 +133,10 @@ public:
     // The attempt at p succeeds and its report begins at p.
     bool attemptReportsAt(int p);
     bool usedBitEngine() const { return bits_ != nullptr; }
+    // Whether reports need their match end (true at first). Count and replace, which go on after
+    // the reported section, need it only for their last report: without it, a pattern with a
+    // closing mark is followed only up to its last mark.
+    void needMatchEnd(bool need) { needMatchEnd_ = need; }
     // The text now ends at newEnd (<= the current end, >= every later search start).
     void shrinkTo(int newEnd);
     // For tests: forces the bit engine from the start, also after the text is cut.
@@ -149,6 +155,7 @@ private:
     int findRun(const std::string& run, int from, int lastStart) const;
     void finish(int q, int s, int tEnd, int secStart, int secEnd, Report& out) const;
     BitEngine& useBits();
+    int walkLimit() const;
     long long freshBudget() const;
     bool bitsSearch(int s, Report& out);
     bool bitsAttempt(int p, Report& out);
@@ -198,6 +205,7 @@ private:
     bool bitsActive_ = false;  // searches go to the bit engine
     bool bitsStale_ = false;   // the text was cut since the bit engine last computed
     bool forced_ = false;
+    bool needMatchEnd_ = true;
 };
 
 }  // namespace pattern

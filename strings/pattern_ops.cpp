@@ -125,10 +125,20 @@ int16_t Str::replacePattern(Pattern& pattern, const char* replacement, int16_t& 
     std::string done(orig, size_t(cur));
     int a = cur, e = n;
     auto matcher = std::make_unique<Matcher>(pattern.program_->prog, bytes, e, cs, a);
+    matcher->needMatchEnd(false);
     int replaced = 0;
     int positionAfter = position;
     Report r;
+    // The positions left are those of the last search: the match end is then needed after all.
+    auto recordLast = [&](int searchStart) {
+        if (!r.matchEndKnown) {
+            matcher->needMatchEnd(true);
+            matcher->search(searchStart, r);
+        }
+        pattern.recordSearch(cs, r.start, r.end, r.matchEnd);
+    };
     while (replaced < count) {
+        if (replaced + 1 == count) matcher->needMatchEnd(true);
         if (!matcher->search(a, r)) {
             pattern.recordSearch(cs, -1, -1, -1);
             break;
@@ -148,12 +158,14 @@ int16_t Str::replacePattern(Pattern& pattern, const char* replacement, int16_t& 
         a = q + len;
         const int newE = std::min(e, a + std::max(0, cap - int(done.size())));
         if (positionAfter > int(done.size()) + (newE - a)) {
+            recordLast(searchStart);
             e = newE;
             break;  // the replacement itself was cut: the next search would start past the end
         }
         if (len == 0 && q == searchStart) {
             // An empty report at the search's own start: go on one character further.
             if (a >= newE) {
+                recordLast(searchStart);
                 e = newE;
                 break;
             }
@@ -185,6 +197,7 @@ int16_t Str::countPattern(Pattern& pattern, int from) const {
     if (from < 0) from = 0;
     if (from > n) return 0;
     Matcher m(pattern.program_->prog, bytesOf(*this), n, cs, from);
+    m.needMatchEnd(false);  // the last search finds nothing, or applies the empty-text rule
     int found = 0;
     int cur = from;
     Report r;

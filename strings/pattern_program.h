@@ -50,6 +50,11 @@ struct Program {
     int lastConstraint = -1;  // index of the last such item, -1 when none
     bool hasOpenMark = false;
     bool hasCloseMark = false;
+    int lastMark = -1;  // index of the last opening or closing mark, -1 when none
+    // chainEnd[i]: the end of the run of items from i that repeat item i exactly, for "?" and "*"
+    // with a consuming operand (i + 1 for every other item). k equal "?" items take
+    // min(k, run of the operand) characters; equal "*" items end where one of them would.
+    std::vector<int32_t> chainEnd;
     bool emptyTextMatches = false;  // the rule for an empty text to search
     // Bytes that can begin a match attempt, per case mode; firstAll: any position may succeed.
     ByteSet firstCs{}, firstCi{};
