@@ -44,6 +44,15 @@ BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool
     setRow_.assign(prog_.sets.size(), -1);
     setCut_.assign(prog_.sets.size(), 0);
     restRow_.assign(prog_.items.size(), -1);
+    // Room for every row compute() may take, so that the store grows once: a membership row and
+    // its cut per set, one row per repetition that keeps its rest, and the working rows.
+    size_t rows = 2 * prog_.sets.size() + 8;
+    for (size_t i = 0; i < prog_.items.size(); ++i) {
+        const Item& it = prog_.items[i];
+        if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes() && prog_.chainEnd[i] == int(i) + 1)
+            ++rows;
+    }
+    store_.reserve(rows * words_);
     lineFeeds_ = newRow();
     {
         Word* lf = at(lineFeeds_);
@@ -106,6 +115,21 @@ void BitEngine::compute() {
         if (i == lastOpen_) {
             ensure(markRow_);
             std::copy(at(cur), at(cur) + words_, at(markRow_));
+        }
+        if (prog_.chainEnd[size_t(i)] > i + 1 && (it.op == ItemOp::Star || it.op == ItemOp::Plus)) {
+            // Inside a chain of equal repetitions the last one holds the rows walks use: "*"
+            // succeeds where the rest does, "+" one character before.
+            if (it.op == ItemOp::Star) continue;
+            const Word* f = at(cur);
+            const Word* mm = at(row(cs_ ? it.setCs : it.setCi));
+            Word* out = at(tmp);
+            Word carry = 0;
+            for (size_t w = 0; w < words_; ++w) {
+                out[w] = ((f[w] << 1) | carry) & mm[w];
+                carry = f[w] >> 63;
+            }
+            std::swap(cur, tmp);
+            continue;
         }
         if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes() && !last) {
             ensure(restRow_[size_t(i)]);
@@ -202,6 +226,7 @@ void BitEngine::compute() {
         const Word* e = at(endRow_);
         const bool consumes = it.consumes();
         if (it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose) continue;
+        if (it.op == ItemOp::Star && prog_.chainEnd[size_t(i)] > i + 1) continue;  // the chain's last decides
         if (!consumes) {
             if (it.op == ItemOp::Star || it.op == ItemOp::Optional) continue;
             for (size_t w = 0; w < words_; ++w) st[w] = it.kind == OperandKind::End ? (st[w] & e[w]) : 0;
@@ -410,9 +435,9 @@ void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd, int st
         case ItemOp::Star:
         case ItemOp::Plus: {
             if (!it.consumes()) break;
-            if (it.op == ItemOp::Plus) ++t;
-            // Equal "*" items after this one end where it ends: they act as one.
-            const int last = it.op == ItemOp::Star ? prog_.chainEnd[size_t(i)] - 1 : i;
+            // Equal items after this one act with it as one repetition; each "+" takes one first.
+            const int last = prog_.chainEnd[size_t(i)] - 1;
+            if (it.op == ItemOp::Plus) t += last - i + 1;
             int e = runEnd(setId, t);
             if (last + 1 == count) {
                 t = e;

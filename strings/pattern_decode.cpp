@@ -88,7 +88,9 @@ void analyse(Program& prog) {
     for (size_t k = n; k-- > 0;) {
         const Item& it = prog.items[k];
         prog.chainEnd[k] = int32_t(k + 1);
-        if ((it.op != ItemOp::Optional && it.op != ItemOp::Star) || !it.consumes() || k + 1 == n) continue;
+        if (it.op == ItemOp::One || it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose || !it.consumes() ||
+            k + 1 == n)
+            continue;
         const Item& next = prog.items[k + 1];
         if (next.op == it.op && next.kind == it.kind && next.setCs == it.setCs && next.setCi == it.setCi)
             prog.chainEnd[k] = prog.chainEnd[k + 1];

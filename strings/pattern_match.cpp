@@ -302,16 +302,22 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
                     if (ok) ++i;
                     break;
                 }
-                // Equal "*" items after this one end where it ends: they act as one.
-                const int last = it.op == ItemOp::Star ? prog_.chainEnd[size_t(i)] - 1 : i;
+                // Equal items after this one act with it as one repetition; each further "+"
+                // needs one more character of the run.
+                const int last = prog_.chainEnd[size_t(i)] - 1;
                 const int e = runEnd(it, set, t);
+                const int least = it.op == ItemOp::Plus ? t + (last - i) : t;
+                if (e < least) {
+                    ok = false;
+                    break;
+                }
                 budget -= e - t;
                 if (last + 1 == count) {
                     t = e;
                     i = count;
                     continue;
                 }
-                frames_.push_back(Frame{last, t, e});
+                frames_.push_back(Frame{last, least, e});
                 t = e;
                 i = last + 1;
                 continue;

@@ -203,6 +203,70 @@ TEST(PatternDifferential, LongPassablePatternsAgreeWithTheReference) {
     EXPECT_GT(checked, 1000);
 }
 
+// The shapes that once made a search slow: runs of equal "?", "+" and "*" items (taken in one
+// step), runs alternating between classes, and marks before, inside and after them.
+std::string runsPattern(std::mt19937& rng) {
+    static const char* repeated[] = {"a?", "[ab]?", ".?", "a+", "[ab]+", "A+", "a*", "[^b]*", "\xC0?", "@*"};
+    static const char* others[] = {"@", "b", "[ab]?[b]?", "[ab]?[a]?", "a", "$", "\n", "[ab]"};
+    std::uniform_int_distribution<int> pieces(1, 5), runLength(1, 9), pickR(0, 9), pickO(0, 7), odds(0, 9);
+    std::string p = odds(rng) < 2 ? "^" : "";
+    int stars = 0;
+    for (int k = pieces(rng); k > 0; --k) {
+        if (odds(rng) < 4) {
+            p += others[pickO(rng)];
+            continue;
+        }
+        const std::string piece = repeated[pickR(rng)];
+        int times = runLength(rng);
+        if (piece.back() == '*') {  // keep the reference quick: few stars in all
+            times = std::min(times, 3 - stars);
+            stars += times;
+        }
+        for (int t = 0; t < times; ++t) p += piece;
+    }
+    return p.empty() ? "a" : p;
+}
+
+TEST(PatternDifferential, RunsOfEqualItemsAgreeWithTheReference) {
+    std::mt19937 rng(1616);
+    static const char alphabet[] = {'a', 'a', 'b', 'A', '\n', char(0xC0)};
+    std::uniform_int_distribution<int> len(0, 14), pick(0, int(sizeof alphabet) - 1);
+    int checked = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const std::string ptext = runsPattern(rng);
+        Pattern p(ptext.c_str());
+        if (p.isInvalid()) continue;
+        const std::string form = formOf(p);
+        pattern::Program prog;
+        pattern::decode(reinterpret_cast<const unsigned char*>(form.data()), int(form.size()), prog);
+        for (int k = 0; k < 4; ++k) {
+            std::string t;
+            for (int c = len(rng); c > 0; --c) t += alphabet[pick(rng)];
+            const bool cs = k % 2 == 0;
+            expectAgreement(p, ptext, t, cs);
+            if (HasFatalFailure()) return;
+            // The bit engine, also when it follows paths only as far as a report needs (as count
+            // does): each search from every start, and the count.
+            const auto* bytes = reinterpret_cast<const unsigned char*>(t.data());
+            const int n = int(t.size());
+            pattern::Matcher bits(prog, bytes, n, cs, 0);
+            bits.forceBitEngine();
+            bits.needMatchEnd(false);
+            for (int from = 0; from <= n; ++from) {
+                const RefReport ref = pellam_test::refSearch(form, t, from, cs);
+                pattern::Report r;
+                ASSERT_EQ(bits.search(from, r), ref.found) << show(ptext) << " in " << show(t) << " from " << from;
+                if (ref.found) {
+                    ASSERT_EQ(r.start, ref.start) << show(ptext) << " in " << show(t) << " from " << from;
+                    ASSERT_EQ(r.length(), ref.length) << show(ptext) << " in " << show(t) << " from " << from;
+                }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 3000);
+}
+
 TEST(PatternDifferential, LongerTextsAgreeWithTheReference) {
     // Long enough for the backtracker's budget to run out in some operations and hand over.
     std::mt19937 rng(4242);
