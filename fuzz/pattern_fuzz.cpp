@@ -80,8 +80,22 @@ void skipAgreement(const Pattern& p, const std::string& text, bool cs) {
     }
 }
 
-// No single search, count or replace may take longer than this, whatever the pattern and text.
+// No single search, count or replace may take longer than 100 ms in a release build, whatever the
+// pattern and text. This target runs instrumented (sanitizers and coverage), which makes the
+// engine about ten times slower; the bound it checks is scaled by that.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PATTERN_FUZZ_INSTRUMENTED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(PATTERN_FUZZ_INSTRUMENTED)
+#define PATTERN_FUZZ_INSTRUMENTED 1
+#endif
+#ifdef PATTERN_FUZZ_INSTRUMENTED
+constexpr double BoundMs = 100 * 10;
+#else
 constexpr double BoundMs = 100;
+#endif
 double slowestMs = 0;
 
 // Runs one operation under the time bound; the slowest input so far is reported as it is found.

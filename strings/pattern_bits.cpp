@@ -117,8 +117,8 @@ void BitEngine::compute() {
             std::copy(at(cur), at(cur) + words_, at(markRow_));
         }
         if (prog_.chainEnd[size_t(i)] > i + 1 && (it.op == ItemOp::Star || it.op == ItemOp::Plus)) {
-            // Inside a chain of equal repetitions the last one holds the rows walks use: "*"
-            // succeeds where the rest does, "+" one character before.
+            // Inside a chain of repetitions of one operand the last holds the rows walks use: "*"
+            // succeeds where the rest of the chain does, "+" one character before.
             if (it.op == ItemOp::Star) continue;
             const Word* f = at(cur);
             const Word* mm = at(row(cs_ ? it.setCs : it.setCi));
@@ -435,9 +435,9 @@ void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd, int st
         case ItemOp::Star:
         case ItemOp::Plus: {
             if (!it.consumes()) break;
-            // Equal items after this one act with it as one repetition; each "+" takes one first.
+            // The chain of repetitions of this operand acts as one; each "+" in it takes one first.
             const int last = prog_.chainEnd[size_t(i)] - 1;
-            if (it.op == ItemOp::Plus) t += last - i + 1;
+            t += prog_.chainPluses[size_t(i)];
             int e = runEnd(setId, t);
             if (last + 1 == count) {
                 t = e;

@@ -85,15 +85,21 @@ void analyse(Program& prog) {
         if (it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose) prog.lastMark = int(k);
     }
     prog.chainEnd.assign(n, 0);
+    prog.chainPluses.assign(n, 0);
+    const auto repeats = [](const Item& it) { return it.op == ItemOp::Star || it.op == ItemOp::Plus; };
     for (size_t k = n; k-- > 0;) {
         const Item& it = prog.items[k];
         prog.chainEnd[k] = int32_t(k + 1);
+        prog.chainPluses[k] = it.op == ItemOp::Plus ? 1 : 0;
         if (it.op == ItemOp::One || it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose || !it.consumes() ||
             k + 1 == n)
             continue;
         const Item& next = prog.items[k + 1];
-        if (next.op == it.op && next.kind == it.kind && next.setCs == it.setCs && next.setCi == it.setCi)
+        const bool sameOp = next.op == it.op || (repeats(it) && repeats(next));
+        if (sameOp && next.kind == it.kind && next.setCs == it.setCs && next.setCi == it.setCi) {
             prog.chainEnd[k] = prog.chainEnd[k + 1];
+            prog.chainPluses[k] += prog.chainPluses[k + 1];
+        }
     }
 
     // The empty text: the first item is the end anchor, or the begin anchor alone or before it.

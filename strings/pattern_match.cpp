@@ -302,11 +302,11 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
                     if (ok) ++i;
                     break;
                 }
-                // Equal items after this one act with it as one repetition; each further "+"
+                // The chain of repetitions of this operand acts as one; each further "+" in it
                 // needs one more character of the run.
                 const int last = prog_.chainEnd[size_t(i)] - 1;
                 const int e = runEnd(it, set, t);
-                const int least = it.op == ItemOp::Plus ? t + (last - i) : t;
+                const int least = t + prog_.chainPluses[size_t(i)] - (it.op == ItemOp::Plus ? 1 : 0);
                 if (e < least) {
                     ok = false;
                     break;

@@ -51,11 +51,12 @@ struct Program {
     bool hasOpenMark = false;
     bool hasCloseMark = false;
     int lastMark = -1;  // index of the last opening or closing mark, -1 when none
-    // chainEnd[i]: the end of the run of items from i that repeat item i exactly, for "?", "*" and
-    // "+" with a consuming operand (i + 1 for every other item). k equal "?" items take
-    // min(k, run of the operand) characters; k equal "*" items end where one of them would, and k
-    // equal "+" items where one would that first takes k characters.
+    // chainEnd[i]: the end of the run of items from i with item i's operand, all "?" or all "*"
+    // and "+", for a consuming operand (i + 1 for every other item). k such "?" items take
+    // min(k, run of the operand) characters; "*" and "+" items end where one "*" would that first
+    // takes one character for each "+" among them (chainPluses[i], from i to the chain's end).
     std::vector<int32_t> chainEnd;
+    std::vector<int32_t> chainPluses;
     bool emptyTextMatches = false;  // the rule for an empty text to search
     // Bytes that can begin a match attempt, per case mode; firstAll: any position may succeed.
     ByteSet firstCs{}, firstCi{};

@@ -203,12 +203,13 @@ TEST(PatternDifferential, LongPassablePatternsAgreeWithTheReference) {
     EXPECT_GT(checked, 1000);
 }
 
-// The shapes that once made a search slow: runs of equal "?", "+" and "*" items (taken in one
-// step), runs alternating between classes, and marks before, inside and after them.
+// The shapes that once made a search slow: runs of equal "?" items and of "+" and "*" items of one
+// operand (taken in one step), runs alternating between classes, and marks around them.
 std::string runsPattern(std::mt19937& rng) {
-    static const char* repeated[] = {"a?", "[ab]?", ".?", "a+", "[ab]+", "A+", "a*", "[^b]*", "\xC0?", "@*"};
+    static const char* repeated[] = {"a?", "[ab]?", ".?", "a+", "[ab]+", "A+", "a*", "[^b]*", "\xC0?", "@*",
+                                     "a*a+", "[ab]+[ab]*"};
     static const char* others[] = {"@", "b", "[ab]?[b]?", "[ab]?[a]?", "a", "$", "\n", "[ab]"};
-    std::uniform_int_distribution<int> pieces(1, 5), runLength(1, 9), pickR(0, 9), pickO(0, 7), odds(0, 9);
+    std::uniform_int_distribution<int> pieces(1, 5), runLength(1, 9), pickR(0, 11), pickO(0, 7), odds(0, 9);
     std::string p = odds(rng) < 2 ? "^" : "";
     int stars = 0;
     for (int k = pieces(rng); k > 0; --k) {
@@ -218,7 +219,7 @@ std::string runsPattern(std::mt19937& rng) {
         }
         const std::string piece = repeated[pickR(rng)];
         int times = runLength(rng);
-        if (piece.back() == '*') {  // keep the reference quick: few stars in all
+        if (piece.find('*') != std::string::npos) {  // keep the reference quick: few stars in all
             times = std::min(times, 3 - stars);
             stars += times;
         }
