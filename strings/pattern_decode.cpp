@@ -183,9 +183,23 @@ void analyse(Program& prog) {
     if (runs.size() > 3) runs.resize(3);
     prog.requiredRuns = std::move(runs);
     prog.requiredRunsFolded = prog.requiredRuns;
-    for (std::string& r : prog.requiredRunsFolded)
+    const auto foldRun = [](std::string& r) {
         for (char& c : r)
             if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    };
+    for (std::string& r : prog.requiredRunsFolded) foldRun(r);
+
+    size_t literals = 0;
+    for (const Item& it : prog.items) {
+        if (it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose) continue;
+        if (it.op != ItemOp::One || it.kind != OperandKind::Literal || prog.prefix.size() == 32) break;
+        prog.prefix += char(it.byte);
+        ++literals;
+    }
+    prog.prefixFolded = prog.prefix;
+    foldRun(prog.prefixFolded);
+    prog.plainLiteral = literals > 0 && literals == n;
+    prog.singleRun = n == 1 && prog.items[0].op == ItemOp::Plus && prog.items[0].consumes();
 }
 
 // Facts for passing items in one step: which items may be passed, where the marks are, and the

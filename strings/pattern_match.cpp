@@ -2,16 +2,11 @@
 // handing over to the bit engine when the budget runs out.
 #include <cstring>
 
+#include "strings/literal_search.h"
 #include "strings/pattern_matcher.h"
 
 namespace pellam {
 namespace pattern {
-namespace {
-
-uint8_t fold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
-
-}  // namespace
-
 SkipTable::SkipTable(const Program& prog, bool caseSensitive)
     : prog_(prog),
       cs_(caseSensitive),
@@ -100,21 +95,7 @@ void Matcher::finish(int q, int s, int tEnd, int secStart, int secEnd, Report& o
 }
 
 int Matcher::findRun(const std::string& run, int from, int lastStart) const {
-    const int m = int(run.size());
-    const uint8_t r0 = uint8_t(run[0]);
-    for (int p = from; p <= lastStart; ++p) {
-        if (cs_) {
-            const void* hit = std::memchr(text_ + p, r0, size_t(lastStart - p + 1));
-            if (!hit) return -1;
-            p = int(static_cast<const unsigned char*>(hit) - text_);
-            if (std::memcmp(text_ + p, run.data(), size_t(m)) == 0) return p;
-        } else if (fold(text_[p]) == r0) {
-            int k = 1;
-            while (k < m && fold(text_[p + k]) == uint8_t(run[size_t(k)])) ++k;
-            if (k == m) return p;
-        }
-    }
-    return -1;
+    return findLiteral(text_, from, lastStart, run, !cs_);
 }
 
 // The smallest start >= from of an occurrence of required run `run`, or -1. Queries come in
@@ -195,9 +176,16 @@ int Matcher::runEnd(const Item& it, const uint8_t* set, int t) {
 // The next position >= q (below limit) where an attempt can succeed, or -1.
 int Matcher::nextCandidate(int q, int limit) {
     if (q >= limit) return -1;
+    const std::string& prefix = cs_ ? prog_.prefix : prog_.prefixFolded;
     for (size_t k = 0; k < runs_.size(); ++k)  // a required run missing from the rest: no match
-        if (occurrence(k, q) < 0) return -1;
-    if (firstByte_ >= 0) {
+        if (runs_[k] != prefix && occurrence(k, q) < 0) return -1;
+    if (prefix.size() > 1 || (!prefix.empty() && firstByte_ < 0)) {
+        // Attempts begin with the prefix: its occurrences are the candidates.
+        int lastStart = n_ - int(prefix.size());
+        if (lastStart > limit - 1) lastStart = limit - 1;
+        q = findLiteral(text_, q, lastStart, prefix, !cs_);
+        if (q < 0) return -1;
+    } else if (firstByte_ >= 0) {
         const void* hit = std::memchr(text_ + q, firstByte_, size_t(limit - q));
         if (!hit) return -1;
         q = int(static_cast<const unsigned char*>(hit) - text_);
@@ -218,7 +206,7 @@ int Matcher::nextCandidate(int q, int limit) {
     }
     // Every match contains the required runs at or after its start.
     for (size_t k = 0; k < runs_.size(); ++k)
-        if (occurrence(k, q) < 0) return -1;
+        if (runs_[k] != prefix && occurrence(k, q) < 0) return -1;
     return q;
 }
 
@@ -377,6 +365,22 @@ bool Matcher::bitsAttempt(int p, Report& out) {
 bool Matcher::search(int s, Report& out) {
     if (s >= n_) return emptyRule(s, out);
     if (bitsActive_) return bitsSearch(s, out);
+    if (prog_.plainLiteral || prog_.singleRun) {
+        // The first candidate is the match: the literal itself, or the run of the operand from there.
+        const int q = prog_.plainLiteral ? findLiteral(text_, s, n_ - int(prog_.prefix.size()),
+                                                       cs_ ? prog_.prefix : prog_.prefixFolded, !cs_)
+                                         : nextCandidate(s, n_);
+        if (q < 0) return false;
+        int end = q + int(prog_.prefix.size());
+        if (prog_.singleRun) {
+            const Item& it = prog_.items[0];
+            end = runEnd(it, setOf(it), q + 1);
+        }
+        out.start = q;
+        out.end = out.matchEnd = end - 1;
+        out.matchEndKnown = true;
+        return true;
+    }
     const bool anchored = prog_.lastConstraint >= 0;
     int limit = anchored ? s + 1 : n_;
     for (int q = s;; ++q) {

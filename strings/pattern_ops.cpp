@@ -1,4 +1,5 @@
-// Str's pattern operations: forward and reverse search, replace and count, built on the matcher.
+// Str's pattern operations (forward and reverse search, replace and count) and Pattern's count on
+// a raw text, built on the matcher.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -190,30 +191,54 @@ int16_t Str::replacePattern(Pattern& pattern, const char* replacement, int16_t& 
 }
 
 int16_t Str::countPattern(Pattern& pattern, int from) const {
-    const bool cs = isCaseSensitive();
-    pattern.recordSearch(cs, -1, -1, -1);
-    if (pattern.isInvalid() || !pattern.program_) return 0;
-    const int n = this->length();
+    return pattern.count(text(), length(), isCaseSensitive(), from);
+}
+
+int16_t Pattern::count(const char* text, int length, bool caseSensitive, int from) {
+    const bool cs = caseSensitive;
+    recordSearch(cs, -1, -1, -1);
+    if (isInvalid() || !program_) return 0;
+    const int n = length;
     if (from < 0) from = 0;
     if (from > n) return 0;
-    Matcher m(pattern.program_->prog, bytesOf(*this), n, cs, from);
+    Matcher m(program_->prog, reinterpret_cast<const unsigned char*>(text), n, cs, from);
     m.needMatchEnd(false);  // the last search finds nothing, or applies the empty-text rule
     int found = 0;
     int cur = from;
     Report r;
     while (cur <= n) {
         if (!m.search(cur, r)) {
-            pattern.recordSearch(cs, -1, -1, -1);
+            recordSearch(cs, -1, -1, -1);
             break;
         }
-        if (found < MaxLength) ++found;
-        pattern.recordSearch(cs, r.start, r.end, r.matchEnd);
+        if (found < Str::MaxLength) ++found;
+        recordSearch(cs, r.start, r.end, r.matchEnd);
         int next = r.start + r.length();
         // A report that would not move on (an empty section at the search's own start) is
         // counted once; the count goes on one character further.
         cur = next > cur ? next : cur + 1;
     }
     return int16_t(found);
+}
+
+int16_t Pattern::countText(const char* text, bool caseSensitive) {
+    if (!text) text = "";
+    if (!isInvalid() && program_ && text[0] != 0) {
+        // A literal run that every match contains and the text lacks: nothing to count, found in
+        // one pass over the text without measuring it first.
+        const pattern::Program& prog = program_->prog;
+        for (const std::string& run : prog.requiredRuns) {
+            bool letters = false;
+            for (char c : run) letters = letters || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+            if (!caseSensitive && letters) continue;
+            const bool absent = run.size() == 1 ? std::strchr(text, run[0]) == nullptr : std::strstr(text, run.c_str()) == nullptr;
+            if (absent) {
+                recordSearch(caseSensitive, -1, -1, -1);
+                return 0;
+            }
+        }
+    }
+    return count(text, int(strnlen(text, size_t(Str::MaxLength))), caseSensitive, 0);
 }
 
 }  // namespace pellam

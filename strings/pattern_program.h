@@ -65,6 +65,12 @@ struct Program {
     // Literal runs every match contains (at most a few, each at most 32 bytes).
     std::vector<std::string> requiredRuns;
     std::vector<std::string> requiredRunsFolded;  // the same, letters in lower case
+    // The literals every attempt takes first (marks apart; at most 32 bytes), and the same folded.
+    std::string prefix, prefixFolded;
+    // Shapes searched without the backtracker: the pattern is the prefix alone (a plain literal),
+    // or one "+" of a consuming operand.
+    bool plainLiteral = false;
+    bool singleRun = false;
 
     // Skipping (patterns of at least skipTableMinItems items): items that consume nothing at a
     // position and leave no choice there are passed in one step (see SkipTable).
