@@ -123,19 +123,14 @@ void Matcher::fillWord(LazyRow& row, const uint8_t* set, int w) {
         const size_t words = size_t(n_) / 64 + 1;
         row.bits.assign(words, 0);
         row.ready.assign(words, 0);
+        row.scanner.reset(set);
     }
     const int base = w * 64;
     const int end = base + 64 < n_ ? base + 64 : n_;
     const unsigned char* text = text_ + base;
     uint64_t v = 0;
     if (end - base == 64) {
-        for (int k = 0; k < 64; k += 8) {  // eight independent lookups per step
-            uint64_t b = uint64_t(set[text[k]]) | uint64_t(set[text[k + 1]]) << 1 | uint64_t(set[text[k + 2]]) << 2 |
-                         uint64_t(set[text[k + 3]]) << 3 | uint64_t(set[text[k + 4]]) << 4 |
-                         uint64_t(set[text[k + 5]]) << 5 | uint64_t(set[text[k + 6]]) << 6 |
-                         uint64_t(set[text[k + 7]]) << 7;
-            v |= b << k;
-        }
+        v = row.scanner.word(text);
     } else {
         for (int k = 0; k < end - base; ++k) v |= uint64_t(set[text[k]]) << k;
     }
@@ -150,6 +145,25 @@ Matcher::LazyRow& Matcher::rowOf(uint32_t setId) {
         rows_.emplace_back();
     }
     return rows_[size_t(rowOfSet_[setId])];
+}
+
+int Matcher::countSingleRun(int from) {
+    const Item& it = prog_.items[0];
+    const uint8_t* set = setOf(it);
+    LazyRow& row = rowOf(cs_ ? it.setCs : it.setCi);
+    // A match begins at each member whose position before is no member, or is before `from`.
+    int count = 0;
+    uint64_t before = 0;  // the member bit of the position before the word
+    for (int w = from >> 6; w * 64 < n_; ++w) {
+        uint64_t m = memberWord(row, set, w);
+        if (w == from >> 6) {
+            m &= ~uint64_t(0) << (from & 63);
+            before = 0;
+        }
+        count += __builtin_popcountll(m & ~((m << 1) | before));
+        before = m >> 63;
+    }
+    return count;
 }
 
 // The first position >= t (at most n) outside the set.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "strings/byte_set_scan.h"
 #include "strings/pattern_program.h"
 
 namespace pellam {
@@ -133,6 +134,9 @@ public:
     // The attempt at p succeeds and its report begins at p.
     bool attemptReportsAt(int p);
     bool usedBitEngine() const { return bits_ != nullptr; }
+    // For a pattern that is one "+" (Program::singleRun): the number of its matches from `from`
+    // to the end, which are the runs of its operand.
+    int countSingleRun(int from);
     // Whether reports need their match end (true at first). Count and replace, which go on after
     // the reported section, need it only for their last report: without it, a pattern with a
     // closing mark is followed only up to its last mark.
@@ -174,6 +178,7 @@ private:
     struct LazyRow {
         std::vector<uint64_t> bits;
         std::vector<uint8_t> ready;
+        ByteSetScanner scanner;
     };
     uint64_t memberWord(LazyRow& row, const uint8_t* set, int w) {
         if (row.bits.empty() || !row.ready[size_t(w)]) fillWord(row, set, w);
@@ -181,6 +186,7 @@ private:
     }
     void fillWord(LazyRow& row, const uint8_t* set, int w);
     LazyRow& rowOf(uint32_t setId);
+    int countRuns(uint32_t setId, int from);
     int firstZero(LazyRow& row, const uint8_t* set, int t);
 
     const Program& prog_;

@@ -202,6 +202,11 @@ int16_t Pattern::count(const char* text, int length, bool caseSensitive, int fro
     if (from < 0) from = 0;
     if (from > n) return 0;
     Matcher m(program_->prog, reinterpret_cast<const unsigned char*>(text), n, cs, from);
+    if (program_->prog.singleRun) {
+        // Each run of the operand is one match; the last search finds nothing.
+        const int runs = m.countSingleRun(from);
+        return int16_t(runs < Str::MaxLength ? runs : Str::MaxLength);
+    }
     m.needMatchEnd(false);  // the last search finds nothing, or applies the empty-text rule
     int found = 0;
     int cur = from;

@@ -79,7 +79,8 @@ void expectAgreement(const Pattern& constP, const std::string& ptext, const std:
         int l = std::max(0, std::min(ref.length, view - ref.start));
         ASSERT_EQ(std::string(match.text()), t.substr(size_t(ref.start), size_t(l))) << "reverse from " << start;
     }
-    ASSERT_EQ(text.countPattern(p, 0), pellam_test::refCount(form, t, 0, cs));
+    for (int from = 0; from <= n + 1; ++from)
+        ASSERT_EQ(text.countPattern(p, from), pellam_test::refCount(form, t, from, cs)) << "count from " << from;
     for (const char* rep : {"", "Z", "ZZZ"}) {
         for (int capacity : {0, 6}) {  // 0: growable
             Str target = capacity ? Str(int16_t(capacity), int16_t(0)) : Str();
