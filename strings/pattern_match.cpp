@@ -139,12 +139,15 @@ void Matcher::fillWord(LazyRow& row, const uint8_t* set, int w) {
 }
 
 Matcher::LazyRow& Matcher::rowOf(uint32_t setId) {
+    if (setId == lastSet_) return rows_[size_t(lastRow_)];
     if (rowOfSet_.empty()) rowOfSet_.assign(prog_.sets.size(), -1);
     if (rowOfSet_[setId] < 0) {
         rowOfSet_[setId] = int(rows_.size());
         rows_.emplace_back();
     }
-    return rows_[size_t(rowOfSet_[setId])];
+    lastSet_ = setId;
+    lastRow_ = rowOfSet_[setId];
+    return rows_[size_t(lastRow_)];
 }
 
 int Matcher::countSingleRun(int from) {
@@ -164,6 +167,18 @@ int Matcher::countSingleRun(int from) {
         before = m >> 63;
     }
     return count;
+}
+
+// The first position >= t (at most n) inside the set.
+int Matcher::firstOne(LazyRow& row, const uint8_t* set, int t) {
+    if (t >= n_) return n_;
+    int w = t >> 6;
+    uint64_t m = memberWord(row, set, w) & (~uint64_t(0) << (t & 63));
+    while (m == 0) {
+        if ((w + 1) * 64 >= n_) return n_;
+        m = memberWord(row, set, ++w);
+    }
+    return w * 64 + __builtin_ctzll(m);
 }
 
 // The first position >= t (at most n) outside the set.
@@ -379,19 +394,24 @@ bool Matcher::bitsAttempt(int p, Report& out) {
 bool Matcher::search(int s, Report& out) {
     if (s >= n_) return emptyRule(s, out);
     if (bitsActive_) return bitsSearch(s, out);
-    if (prog_.plainLiteral || prog_.singleRun) {
-        // The first candidate is the match: the literal itself, or the run of the operand from there.
-        const int q = prog_.plainLiteral ? findLiteral(text_, s, n_ - int(prog_.prefix.size()),
-                                                       cs_ ? prog_.prefix : prog_.prefixFolded, !cs_)
-                                         : nextCandidate(s, n_);
-        if (q < 0) return false;
-        int end = q + int(prog_.prefix.size());
-        if (prog_.singleRun) {
-            const Item& it = prog_.items[0];
-            end = runEnd(it, setOf(it), q + 1);
-        }
+    if (prog_.singleRun) {
+        // The match is the run of the operand from its first member on.
+        const Item& it = prog_.items[0];
+        const uint8_t* set = setOf(it);
+        LazyRow& row = rowOf(cs_ ? it.setCs : it.setCi);
+        const int q = firstOne(row, set, s);
+        if (q >= n_) return false;
         out.start = q;
-        out.end = out.matchEnd = end - 1;
+        out.end = out.matchEnd = firstZero(row, set, q + 1) - 1;
+        out.matchEndKnown = true;
+        return true;
+    }
+    if (prog_.plainLiteral) {
+        const std::string& literal = cs_ ? prog_.prefix : prog_.prefixFolded;
+        const int q = findLiteral(text_, s, n_ - int(literal.size()), literal, !cs_);
+        if (q < 0) return false;
+        out.start = q;
+        out.end = out.matchEnd = q + int(literal.size()) - 1;
         out.matchEndKnown = true;
         return true;
     }

@@ -137,6 +137,30 @@ public:
     // For a pattern that is one "+" (Program::singleRun): the number of its matches from `from`
     // to the end, which are the runs of its operand.
     int countSingleRun(int from);
+    // The same matches in order, as [start, end) to visit(start, end), while it returns true.
+    template <typename Visit>
+    void forEachSingleRun(int from, Visit&& visit) {
+        const Item& it = prog_.items[0];
+        const uint8_t* set = setOf(it);
+        LazyRow& row = rowOf(cs_ ? it.setCs : it.setCi);
+        int t = from;
+        while (t < n_) {
+            // Starts and ends are found a word at a time: a member after a non-member, and the reverse.
+            int w = t >> 6;
+            uint64_t m = memberWord(row, set, w) & (~uint64_t(0) << (t & 63));
+            while (m == 0) {
+                if ((w + 1) * 64 >= n_) return;
+                m = memberWord(row, set, ++w);
+            }
+            const int q = w * 64 + __builtin_ctzll(m);
+            uint64_t z = ~m & (~uint64_t(0) << (q & 63));
+            while (z == 0) z = ~memberWord(row, set, ++w);  // positions from n on are never members
+            int e = w * 64 + __builtin_ctzll(z);
+            if (e > n_) e = n_;
+            if (!visit(q, e)) return;
+            t = e;
+        }
+    }
     // Whether reports need their match end (true at first). Count and replace, which go on after
     // the reported section, need it only for their last report: without it, a pattern with a
     // closing mark is followed only up to its last mark.
@@ -188,6 +212,7 @@ private:
     LazyRow& rowOf(uint32_t setId);
     int countRuns(uint32_t setId, int from);
     int firstZero(LazyRow& row, const uint8_t* set, int t);
+    int firstOne(LazyRow& row, const uint8_t* set, int t);
 
     const Program& prog_;
     const unsigned char* text_;
@@ -205,6 +230,8 @@ private:
     LazyRow firstRow_;
     std::vector<LazyRow> rows_;
     std::vector<int> rowOfSet_;
+    uint32_t lastSet_ = UINT32_MAX;  // the set rowOf answered last, and its row
+    int lastRow_ = -1;
     long long budget_;
     std::unique_ptr<SkipTable> skips_;
     std::unique_ptr<BitEngine> bits_;

@@ -27,6 +27,37 @@ Str sectionText(const unsigned char* text, int end, const Report& r) {
     return piece;
 }
 
+// replacePattern for a single "+" whose replacements cannot pass the capacity: the matches are
+// the operand's runs, each replaced in one pass over the text into `result`. Returns the number
+// replaced; `last` is the last match replaced (start, end exclusive).
+int replaceRuns(Matcher& matcher, const char* orig, int n, const char* rep, int repLen, int from, int count,
+                std::string& result, int& positionAfter, int& lastStart, int& lastEnd) {
+    result.resize(size_t(n) + size_t(count) * size_t(repLen > 1 ? repLen - 1 : 0) + 1);
+    char* out = result.data();
+    std::memcpy(out, orig, size_t(from));
+    char* at = out + from;
+    int a = from, replaced = 0;
+    matcher.forEachSingleRun(from, [&](int q, int end) {
+        const int gap = q - a;
+        if (gap <= 16) {
+            for (int k = 0; k < gap; ++k) at[k] = orig[a + k];
+        } else {
+            std::memcpy(at, orig + a, size_t(gap));
+        }
+        at += gap;
+        for (int k = 0; k < repLen; ++k) at[k] = rep[k];
+        at += repLen;
+        a = end;
+        lastStart = q;
+        lastEnd = end;
+        return ++replaced < count;
+    });
+    positionAfter = int(at - out);
+    std::memcpy(at, orig + a, size_t(n - a));
+    result.resize(size_t(at - out) + size_t(n - a));
+    return replaced;
+}
+
 }  // namespace
 
 int16_t Str::findPattern(Pattern& pattern, int from, int16_t& length) const {
@@ -123,9 +154,30 @@ int16_t Str::replacePattern(Pattern& pattern, const char* replacement, int16_t& 
     // and the rest is the original text, cut at its end whenever the whole would pass the capacity.
     const char* orig = text();
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(orig);
-    std::string done(orig, size_t(cur));
     int a = cur, e = n;
     auto matcher = std::make_unique<Matcher>(pattern.program_->prog, bytes, e, cs, a);
+    if (pattern.program_->prog.singleRun) {
+        const int runs = matcher->countSingleRun(a);
+        if (runs == 0) return 0;  // the search found nothing
+        if (repLen <= 1 || n + (long long)std::min<int>(runs, count) * (repLen - 1) <= cap) {
+            std::string result;
+            int after = 0, lastStart = -1, lastEnd = -1;
+            const int replaced = replaceRuns(*matcher, orig, n, rep, repLen, cur, count, result, after, lastStart, lastEnd);
+            // The last search found nothing, unless the count ran out at a match.
+            if (replaced < count) pattern.recordSearch(cs, -1, -1, -1);
+            else pattern.recordSearch(cs, lastStart, lastEnd - 1, lastEnd - 1);
+            const int16_t total = int16_t(result.size());
+            if (ensureCapacity(total)) {
+                std::memcpy(storage(), result.data(), result.size());
+                setLength(total);
+            }
+            position = int16_t(std::min(after, int(MaxLength)));
+            return int16_t(replaced);
+        }
+    }
+    std::string done;
+    done.reserve(size_t(std::max(cap, n)) + 1);  // grows once: the result never passes the capacity
+    done.assign(orig, size_t(cur));
     matcher->needMatchEnd(false);
     int replaced = 0;
     int positionAfter = position;
