@@ -198,6 +198,36 @@ void analyse(Program& prog) {
     }
     prog.prefixFolded = prog.prefix;
     foldRun(prog.prefixFolded);
+    // Candidates are found by the prefix; a required run equal to it need not be looked for again.
+    for (size_t k = 0; k < prog.requiredRuns.size();)
+        if (!prog.prefix.empty() && prog.requiredRuns[k] == prog.prefix) {
+            prog.requiredRuns.erase(prog.requiredRuns.begin() + long(k));
+            prog.requiredRunsFolded.erase(prog.requiredRunsFolded.begin() + long(k));
+        } else {
+            ++k;
+        }
+
+    // A repetition gives nothing back when what follows it cannot start inside its run: nothing
+    // but marks follows, or the next item that is not a mark takes one character of a set
+    // disjoint from the operand's (in both case modes).
+    prog.keepsRun.assign(n, 0);
+    for (size_t k = 0; k < n; ++k) {
+        const Item& it = prog.items[k];
+        if ((it.op != ItemOp::Star && it.op != ItemOp::Plus) || !it.consumes()) continue;
+        size_t j = size_t(prog.chainEnd[k]);
+        while (j < n && (prog.items[j].op == ItemOp::MarkOpen || prog.items[j].op == ItemOp::MarkClose)) ++j;
+        bool keeps = j == n;
+        if (!keeps) {
+            const Item& next = prog.items[j];
+            if ((next.op == ItemOp::One || next.op == ItemOp::Plus) && next.consumes()) {
+                keeps = true;
+                for (int c = 0; c < 256 && keeps; ++c)
+                    keeps = !(prog.sets[it.setCs][size_t(c)] && prog.sets[next.setCs][size_t(c)]) &&
+                            !(prog.sets[it.setCi][size_t(c)] && prog.sets[next.setCi][size_t(c)]);
+            }
+        }
+        prog.keepsRun[k] = keeps ? 1 : 0;
+    }
     prog.plainLiteral = literals > 0 && literals == n;
     prog.singleRun = n == 1 && prog.items[0].op == ItemOp::Plus && prog.items[0].consumes();
 }

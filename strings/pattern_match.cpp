@@ -94,6 +94,21 @@ void Matcher::finish(int q, int s, int tEnd, int secStart, int secEnd, Report& o
     }
 }
 
+namespace {
+
+// The first position in [from, end) holding c, else `none`. Occurrences are often close: a few
+// characters are looked at before memchr is called.
+inline int nextByte(const unsigned char* text, int from, int end, uint8_t c, int none) {
+    const int near = from + 16 < end ? from + 16 : end;
+    for (int p = from; p < near; ++p)
+        if (text[p] == c) return p;
+    if (near == end) return none;
+    const void* hit = std::memchr(text + near, c, size_t(end - near));
+    return hit ? int(static_cast<const unsigned char*>(hit) - text) : none;
+}
+
+}  // namespace
+
 int Matcher::findRun(const std::string& run, int from, int lastStart) const {
     return findLiteral(text_, from, lastStart, run, !cs_);
 }
@@ -195,10 +210,7 @@ int Matcher::firstZero(LazyRow& row, const uint8_t* set, int t) {
 int Matcher::runEnd(const Item& it, const uint8_t* set, int t) {
     const unsigned char* text = text_;
     const int n = n_;
-    if (it.kind == OperandKind::Any) {
-        const void* lf = std::memchr(text + t, '\n', size_t(n - t));
-        return lf ? int(static_cast<const unsigned char*>(lf) - text) : n;
-    }
+    if (it.kind == OperandKind::Any) return nextByte(text, t, n, '\n', n);
     return firstZero(rowOf(cs_ ? it.setCs : it.setCi), set, t);
 }
 
@@ -207,7 +219,7 @@ int Matcher::nextCandidate(int q, int limit) {
     if (q >= limit) return -1;
     const std::string& prefix = cs_ ? prog_.prefix : prog_.prefixFolded;
     for (size_t k = 0; k < runs_.size(); ++k)  // a required run missing from the rest: no match
-        if (runs_[k] != prefix && occurrence(k, q) < 0) return -1;
+        if (occurrence(k, q) < 0) return -1;
     if (prefix.size() > 1 || (!prefix.empty() && firstByte_ < 0)) {
         // Attempts begin with the prefix: its occurrences are the candidates.
         int lastStart = n_ - int(prefix.size());
@@ -215,9 +227,8 @@ int Matcher::nextCandidate(int q, int limit) {
         q = findLiteral(text_, q, lastStart, prefix, !cs_);
         if (q < 0) return -1;
     } else if (firstByte_ >= 0) {
-        const void* hit = std::memchr(text_ + q, firstByte_, size_t(limit - q));
-        if (!hit) return -1;
-        q = int(static_cast<const unsigned char*>(hit) - text_);
+        q = nextByte(text_, q, limit, uint8_t(firstByte_), -1);
+        if (q < 0) return -1;
     } else if (!prog_.firstAll) {
         const uint8_t* first = first_;
         const unsigned char* text = text_;
@@ -235,7 +246,7 @@ int Matcher::nextCandidate(int q, int limit) {
     }
     // Every match contains the required runs at or after its start.
     for (size_t k = 0; k < runs_.size(); ++k)
-        if (runs_[k] != prefix && occurrence(k, q) < 0) return -1;
+        if (occurrence(k, q) < 0) return -1;
     return q;
 }
 
@@ -334,7 +345,7 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
                     i = count;
                     continue;
                 }
-                frames_.push_back(Frame{last, least, e});
+                if (!prog_.keepsRun[size_t(i)]) frames_.push_back(Frame{last, least, e});
                 t = e;
                 i = last + 1;
                 continue;

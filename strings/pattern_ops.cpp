@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "strings/pattern.h"
 #include "strings/pattern_matcher.h"
@@ -284,7 +285,9 @@ int16_t Pattern::countText(const char* text, bool caseSensitive) {
         // A literal run that every match contains and the text lacks: nothing to count, found in
         // one pass over the text without measuring it first.
         const pattern::Program& prog = program_->prog;
-        for (const std::string& run : prog.requiredRuns) {
+        std::vector<std::string> required = prog.requiredRuns;
+        if (!prog.prefix.empty()) required.push_back(prog.prefix);
+        for (const std::string& run : required) {
             bool letters = false;
             for (char c : run) letters = letters || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
             if (!caseSensitive && letters) continue;

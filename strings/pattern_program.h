@@ -57,6 +57,9 @@ struct Program {
     // takes one character for each "+" among them (chainPluses[i], from i to the chain's end).
     std::vector<int32_t> chainEnd;
     std::vector<int32_t> chainPluses;
+    // keepsRun[i]: repetition i (with its chain) never gives back a character of its run, since
+    // what follows cannot succeed inside the run; the backtracker keeps no choice point for it.
+    std::vector<uint8_t> keepsRun;
     bool emptyTextMatches = false;  // the rule for an empty text to search
     // Bytes that can begin a match attempt, per case mode; firstAll: any position may succeed.
     ByteSet firstCs{}, firstCi{};
