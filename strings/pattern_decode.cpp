@@ -84,6 +84,12 @@ void analyse(Program& prog) {
         if (it.op == ItemOp::MarkClose) prog.hasCloseMark = true;
         if (it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose) prog.lastMark = int(k);
     }
+    prog.alwaysFrom = int(n);
+    while (prog.alwaysFrom > 0) {
+        const ItemOp op = prog.items[size_t(prog.alwaysFrom - 1)].op;
+        if (op == ItemOp::One || op == ItemOp::Plus) break;
+        --prog.alwaysFrom;
+    }
     prog.chainEnd.assign(n, 0);
     prog.chainPluses.assign(n, 0);
     const auto repeats = [](const Item& it) { return it.op == ItemOp::Star || it.op == ItemOp::Plus; };

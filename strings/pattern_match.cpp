@@ -1,5 +1,6 @@
 // Pattern matcher: leftmost search and single attempts by greedy backtracking under a work budget,
 // handing over to the bit engine when the budget runs out.
+#include <algorithm>
 #include <cstring>
 
 #include "strings/literal_search.h"
@@ -261,13 +262,16 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
     long long budget = budget_;
     int secStart = -1, secEnd = -1;
     int i = 0, t = q;
+    // Without the match end, the attempt has succeeded once the marks are passed and the rest
+    // cannot fail.
+    const int stop = !needMatchEnd_ && prog_.hasCloseMark ? std::max(prog_.alwaysFrom, prog_.lastMark + 1) : count;
     frames_.clear();
     for (;;) {
         if (--budget < 0) {
             budget_ = budget;
             return Dfs::Aborted;
         }
-        if (i == count) break;
+        if (i >= stop) break;
         const Item& it = items[i];
         bool ok = true;
         if (constrained[i] && t != s) {
@@ -371,6 +375,7 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
     }
     budget_ = budget;
     finish(q, s, t, secStart, secEnd, out);
+    if (stop < count) out.matchEnd = -1, out.matchEndKnown = false;
     return Dfs::Success;
 }
 

@@ -51,6 +51,8 @@ struct Program {
     bool hasOpenMark = false;
     bool hasCloseMark = false;
     int lastMark = -1;  // index of the last opening or closing mark, -1 when none
+    // From this index on every item is "?", "*" or a mark: whatever the text, the rest succeeds.
+    int alwaysFrom = 0;
     // chainEnd[i]: the end of the run of items from i with item i's operand, all "?" or all "*"
     // and "+", for a consuming operand (i + 1 for every other item). k such "?" items take
     // min(k, run of the operand) characters; "*" and "+" items end where one "*" would that first

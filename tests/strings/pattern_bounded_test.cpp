@@ -144,6 +144,10 @@ TEST(PatternBounded, LongRunsOfItemsThatConsumeAtEverySearch) {
         {"@y@ then [xy]?[yz]? x4000", cat({"@y@", repeat("[xy]?[yz]?", 4000)}), ys, 0, 1, 32767, 0, 1, 32767, 32767},
         {"x* x16000 then xy", cat({repeat("x*", 16000), "xy"}), xys, 0, 2, 16383, 32764, 2, 16383, 16383},
         {"y*y+ x8000", repeat("y*y+", 8000), ys, 0, 32767, 1, 0, 32767, 1, 1},
+        // The compiled form ends within the class runs (a Str holds it), so the final mark is
+        // lost: each search reports the empty section at its start and walks 1800 classes.
+        {"@@ then [xy]?[yz]? x8000, then @", cat({"@@", repeat("[xy]?[yz]?", 8000), "@"}), ys, 0, 0, 32767, 0, 0, 16384,
+         32767},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
