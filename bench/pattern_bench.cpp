@@ -185,6 +185,11 @@ std::vector<Row> makeRows() {
     rows.push_back({"P @@ y? x16000 @ count", cat({"@@", repeat("y?", 16000), "@"}), "", "", ys, Op::SearchAll, false});
     rows.push_back({"P @y@ [xy]?[yz]? x4000 count", cat({"@y@", repeat("[xy]?[yz]?", 4000)}), "", "", ys, Op::SearchAll, false});
     rows.push_back({"P x* x16000 xy count", cat({repeat("x*", 16000), "xy"}), "", "", xys, Op::SearchAll, false});
+    // The slowest inputs found since: a reverse search through 16000 stars of two operands, and
+    // the fuzz target's slowest (marked sections between runs of "?", the pattern as long as a
+    // string holds).
+    rows.push_back({"P x*y* x8000 reverse", repeat("x*y*", 8000), "", "", xys, Op::Reverse, false});
+    rows.push_back({"P @y@y?y?y?y? x2968 reverse", repeat("@y@y?y?y?y?", 2968), "", "", ys.substr(0, 30000), Op::Reverse, false});
     return rows;
 }
 
