@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "strings/literal_search.h"
 #include "strings/pattern_matcher.h"
 
@@ -97,10 +101,18 @@ void Matcher::finish(int q, int s, int tEnd, int secStart, int secEnd, Report& o
 
 namespace {
 
-// The first position in [from, end) holding c, else `none`. Occurrences are often close: a few
-// characters are looked at before memchr is called.
+// The first position in [from, end) holding c, else `none`. Occurrences are often close: the
+// next 16 characters are looked at in one step before memchr is called.
 inline int nextByte(const unsigned char* text, int from, int end, uint8_t c, int none) {
-    const int near = from + 16 < end ? from + 16 : end;
+    int near = from + 16 < end ? from + 16 : end;
+#ifdef __SSE2__
+    if (near - from == 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(char(c)))));
+        if (mask != 0) return from + __builtin_ctz(mask);
+        from = near;
+    }
+#endif
     for (int p = from; p < near; ++p)
         if (text[p] == c) return p;
     if (near == end) return none;
