@@ -4,6 +4,7 @@
 // origin - r), so that "the next position" is a left shift and a run of repetitions is filled by a
 // carry chain. Positions from the current end on are kept clear; shrinking the end (a replace that
 // cuts the text) recomputes the rows without reading the characters again.
+#include <algorithm>
 #include <cassert>
 
 #include "strings/pattern_matcher.h"
@@ -96,6 +97,7 @@ void BitEngine::compute() {
         e[endBit_ >> 6] |= Word(1) << (endBit_ & 63);  // the end of the text
     }
 
+    restKept_ = 0;  // the rest rows are filled again from the pool
     // cur: success of the items after the one being processed; starts as "items used up".
     ensure(rowA_);
     ensure(rowB_);
@@ -132,8 +134,15 @@ void BitEngine::compute() {
             continue;
         }
         if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes() && !last) {
-            ensure(restRow_[size_t(i)]);
-            std::copy(at(cur), at(cur) + words_, at(restRow_[size_t(i)]));
+            // Rest rows are often alike from one repetition to the next: an equal row is shared.
+            if (restKept_ > 0 && std::equal(at(cur), at(cur) + words_, at(restPool_[size_t(restKept_ - 1)]))) {
+                restRow_[size_t(i)] = restPool_[size_t(restKept_ - 1)];
+            } else {
+                if (size_t(restKept_) == restPool_.size()) restPool_.push_back(newRow());
+                const int kept = restPool_[size_t(restKept_++)];
+                std::copy(at(cur), at(cur) + words_, at(kept));
+                restRow_[size_t(i)] = kept;
+            }
         }
         const int m = it.consumes() ? row(cs_ ? it.setCs : it.setCi) : -1;
         if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes()) {

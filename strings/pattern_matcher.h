@@ -109,6 +109,8 @@ private:
     std::vector<std::vector<int32_t>> runEnds_;
     int runEndTables_ = 0;
     std::vector<int> restRow_;  // per item: row of the rest after a repetition item, or -1
+    std::vector<int> restPool_;  // rows holding distinct rest rows, reused by each computation
+    int restKept_ = 0;           // how many of them the last computation filled
     int firstRow_ = -1;         // success of the items after the anchored prefix
     int lastOpen_ = -1;         // the last opening mark, when it follows the anchored prefix
     int startsRow_ = -1;        // success with nothing consumed before that mark
