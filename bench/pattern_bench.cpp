@@ -1,8 +1,6 @@
 // Pattern benchmark: Pattern against std::regex (ECMAScript) and PCRE2 (interpreted and JIT) on
 // 32767-character texts, search-all and replace-all, plus pathological rows; prints a ratio table.
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include <benchmark/benchmark.h>
-#include <pcre2.h>
 #include <pthread.h>
 
 #include <cstdio>
@@ -14,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_texts.h"
+#include "pcre_pattern.h"
 #include "strings/pattern.h"
 #include "strings/str.h"
 
@@ -21,43 +21,15 @@ using namespace pellam;
 
 namespace {
 
-constexpr int TextLength = 32767;
+using bench_texts::fit;
+using bench_texts::prose;
+using bench_texts::TextLength;
 
 // Joins pieces (GCC 12 warns falsely on chains of literal + std::string).
 std::string cat(std::initializer_list<std::string> parts) {
     std::string s;
     for (const std::string& p : parts) s += p;
     return s;
-}
-
-std::string fit(std::string s) {
-    if (s.size() > size_t(TextLength)) s.resize(TextLength);
-    while (s.size() < size_t(TextLength)) s += 'x';
-    return s;
-}
-
-// Prose: words, some numbers, lines of about 70 characters; `avoid` never appears.
-std::string prose(unsigned seed, char avoid = 0, bool digits = true) {
-    static const char* words[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "and",
-                                  "a", "bird", "sat", "on", "branch", "while", "rain", "fell", "softly"};
-    std::mt19937 rng(seed);
-    std::string s;
-    int line = 0;
-    while (s.size() < size_t(TextLength)) {
-        std::string w(words[rng() % 18]);
-        if (digits && rng() % 7 == 0) w = std::to_string(rng() % 100000);
-        for (char& c : w)
-            if (c == avoid) c = 'o';
-        s += w;
-        line += int(w.size()) + 1;
-        if (line > 70) {
-            s += '\n';
-            line = 0;
-        } else {
-            s += ' ';
-        }
-    }
-    return fit(s);
 }
 
 std::string fileNames() {
@@ -101,47 +73,9 @@ long runOurs(const Row& r, Pattern& p, const Str& text) {
 }
 
 // --- PCRE2 ---------------------------------------------------------------------------------
-struct Pcre {
-    pcre2_code* code = nullptr;
-    pcre2_match_data* md = nullptr;
-    pcre2_match_context* mc = nullptr;
-    bool limitHit = false;
-    Pcre(const std::string& pat, bool jit, uint32_t options = 0) {
-        int err;
-        PCRE2_SIZE off;
-        code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pat.c_str()), PCRE2_ZERO_TERMINATED, options, &err, &off,
-                             nullptr);
-        if (jit) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-        md = pcre2_match_data_create_from_pattern(code, nullptr);
-        mc = pcre2_match_context_create(nullptr);
-    }
-    ~Pcre() {
-        pcre2_match_context_free(mc);
-        pcre2_match_data_free(md);
-        pcre2_code_free(code);
-    }
-    int match(const std::string& t, size_t at, uint32_t opts, bool jit) {
-        auto s = reinterpret_cast<PCRE2_SPTR>(t.data());
-        int rc = jit ? pcre2_jit_match(code, s, t.size(), at, opts, md, mc) : pcre2_match(code, s, t.size(), at, opts | PCRE2_NO_JIT, md, mc);
-        if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
-            rc == PCRE2_ERROR_JIT_STACKLIMIT)
-            limitHit = true;
-        return rc;
-    }
-};
-
 long runPcre(const Row& r, Pcre& p, bool jit) {
     const std::string& t = r.text;
-    if (r.op == Op::SearchAll) {
-        long n = 0;
-        size_t at = 0;
-        while (at <= t.size() && p.match(t, at, 0, jit) > 0) {
-            ++n;
-            PCRE2_SIZE* ov = pcre2_get_ovector_pointer(p.md);
-            at = ov[1] > ov[0] ? ov[1] : ov[0] + 1;
-        }
-        return n;
-    }
+    if (r.op == Op::SearchAll) return pcreCount(p, t, jit);
     if (r.op == Op::Reverse) {
         // One anchored attempt per start from the right (the code is compiled anchored), then the
         // same leftward extension as the reverse search.
@@ -152,14 +86,8 @@ long runPcre(const Row& r, Pcre& p, bool jit) {
             }
         return -1;
     }
-    std::vector<PCRE2_UCHAR> out(t.size() * 4 + 64);
-    PCRE2_SIZE outLen = out.size();
-    int rc = pcre2_substitute(p.code, reinterpret_cast<PCRE2_SPTR>(t.data()), t.size(), 0,
-                              PCRE2_SUBSTITUTE_GLOBAL | (jit ? 0 : PCRE2_NO_JIT), p.md, p.mc,
-                              reinterpret_cast<PCRE2_SPTR>(r.replacementOther.c_str()), PCRE2_ZERO_TERMINATED,
-                              out.data(), &outLen);
-    if (rc == PCRE2_ERROR_MATCHLIMIT) p.limitHit = true;
-    return rc;
+    static std::string out;
+    return pcreReplaceAll(p, t, r.replacementOther, jit, out);
 }
 
 // --- std::regex ----------------------------------------------------------------------------
@@ -249,6 +177,19 @@ std::vector<Row> makeRows() {
     rows.push_back({"P x?<begin> x10000 count", repeat("x?\xDE", 10000), "", "", ys, Op::SearchAll, false});
     rows.push_back({"P x*<end> x10000 count", repeat("x*\xA4", 10000), "", "", lines, Op::SearchAll, false});
     rows.push_back({"P x*<end> x10000 replace-all", repeat("x*\xA4", 10000), "", "", lines, Op::ReplaceAll, false});
+    // The slowest shapes found by the fuzz target: a search whose path runs through thousands of
+    // items, repeated once per character by count and replace.
+    const std::string xys = fit(repeat("xy", 16384));
+    rows.push_back({"P @y@ y? x16383 count", cat({"@y@", repeat("y?", 16383)}), "", "", ys, Op::SearchAll, false});
+    rows.push_back({"P @y@ y? x16383 replace-all", cat({"@y@", repeat("y?", 16383)}), "", "", ys, Op::ReplaceAll, false});
+    rows.push_back({"P @@ y? x16000 @ count", cat({"@@", repeat("y?", 16000), "@"}), "", "", ys, Op::SearchAll, false});
+    rows.push_back({"P @y@ [xy]?[yz]? x4000 count", cat({"@y@", repeat("[xy]?[yz]?", 4000)}), "", "", ys, Op::SearchAll, false});
+    rows.push_back({"P x* x16000 xy count", cat({repeat("x*", 16000), "xy"}), "", "", xys, Op::SearchAll, false});
+    // The slowest inputs found since: a reverse search through 16000 stars of two operands, and
+    // the fuzz target's slowest (marked sections between runs of "?", the pattern as long as a
+    // string holds).
+    rows.push_back({"P x*y* x8000 reverse", repeat("x*y*", 8000), "", "", xys, Op::Reverse, false});
+    rows.push_back({"P @y@y?y?y?y? x2968 reverse", repeat("@y@y?y?y?y?", 2968), "", "", ys.substr(0, 30000), Op::Reverse, false});
     return rows;
 }
 

@@ -39,6 +39,11 @@ public:
     // text; matchEnd() is the last matched character. All three are -1 after a search that found
     // nothing. The Str operations leave the positions of their last search, in the whole text.
     bool search(const char* text, int length, bool caseSensitive);
+    // The count of Str::countPattern on text[0, length) from position from, with the given case
+    // sensitivity; countText counts in a zero-terminated text (at most Str::MaxLength characters
+    // of it) from its start. Both leave the positions of their last search.
+    int16_t count(const char* text, int length, bool caseSensitive, int from);
+    int16_t countText(const char* text, bool caseSensitive);
     int sectionStart() const { return sectionStart_; }
     int sectionEnd() const { return sectionEnd_; }
     int matchEnd() const { return matchEnd_; }

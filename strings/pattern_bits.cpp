@@ -4,6 +4,7 @@
 // origin - r), so that "the next position" is a left shift and a run of repetitions is filled by a
 // carry chain. Positions from the current end on are kept clear; shrinking the end (a replace that
 // cuts the text) recomputes the rows without reading the characters again.
+#include <algorithm>
 #include <cassert>
 
 #include "strings/pattern_matcher.h"
@@ -44,6 +45,15 @@ BitEngine::BitEngine(const Program& prog, const unsigned char* text, int n, bool
     setRow_.assign(prog_.sets.size(), -1);
     setCut_.assign(prog_.sets.size(), 0);
     restRow_.assign(prog_.items.size(), -1);
+    // Room for every row compute() may take, so that the store grows once: a membership row and
+    // its cut per set, one row per repetition that keeps its rest, and the working rows.
+    size_t rows = 2 * prog_.sets.size() + 8;
+    for (size_t i = 0; i < prog_.items.size(); ++i) {
+        const Item& it = prog_.items[i];
+        if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes() && prog_.chainEnd[i] == int(i) + 1)
+            ++rows;
+    }
+    store_.reserve(rows * words_);
     lineFeeds_ = newRow();
     {
         Word* lf = at(lineFeeds_);
@@ -87,6 +97,7 @@ void BitEngine::compute() {
         e[endBit_ >> 6] |= Word(1) << (endBit_ & 63);  // the end of the text
     }
 
+    restKept_ = 0;  // the rest rows are filled again from the pool
     // cur: success of the items after the one being processed; starts as "items used up".
     ensure(rowA_);
     ensure(rowB_);
@@ -107,9 +118,31 @@ void BitEngine::compute() {
             ensure(markRow_);
             std::copy(at(cur), at(cur) + words_, at(markRow_));
         }
+        if (prog_.chainEnd[size_t(i)] > i + 1 && (it.op == ItemOp::Star || it.op == ItemOp::Plus)) {
+            // Inside a chain of repetitions of one operand the last holds the rows walks use: "*"
+            // succeeds where the rest of the chain does, "+" one character before.
+            if (it.op == ItemOp::Star) continue;
+            const Word* f = at(cur);
+            const Word* mm = at(row(cs_ ? it.setCs : it.setCi));
+            Word* out = at(tmp);
+            Word carry = 0;
+            for (size_t w = 0; w < words_; ++w) {
+                out[w] = ((f[w] << 1) | carry) & mm[w];
+                carry = f[w] >> 63;
+            }
+            std::swap(cur, tmp);
+            continue;
+        }
         if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes() && !last) {
-            ensure(restRow_[size_t(i)]);
-            std::copy(at(cur), at(cur) + words_, at(restRow_[size_t(i)]));
+            // Rest rows are often alike from one repetition to the next: an equal row is shared.
+            if (restKept_ > 0 && std::equal(at(cur), at(cur) + words_, at(restPool_[size_t(restKept_ - 1)]))) {
+                restRow_[size_t(i)] = restPool_[size_t(restKept_ - 1)];
+            } else {
+                if (size_t(restKept_) == restPool_.size()) restPool_.push_back(newRow());
+                const int kept = restPool_[size_t(restKept_++)];
+                std::copy(at(cur), at(cur) + words_, at(kept));
+                restRow_[size_t(i)] = kept;
+            }
         }
         const int m = it.consumes() ? row(cs_ ? it.setCs : it.setCi) : -1;
         if ((it.op == ItemOp::Star || it.op == ItemOp::Plus) && it.consumes()) {
@@ -202,6 +235,7 @@ void BitEngine::compute() {
         const Word* e = at(endRow_);
         const bool consumes = it.consumes();
         if (it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose) continue;
+        if (it.op == ItemOp::Star && prog_.chainEnd[size_t(i)] > i + 1) continue;  // the chain's last decides
         if (!consumes) {
             if (it.op == ItemOp::Star || it.op == ItemOp::Optional) continue;
             for (size_t w = 0; w < words_; ++w) st[w] = it.kind == OperandKind::End ? (st[w] & e[w]) : 0;
@@ -368,16 +402,17 @@ int BitEngine::highestSuccess(int row, int from, int to) const {
     return t < from ? from : t;
 }
 
-void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd) const {
+void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd, int stopAt) const {
     int i = 0;
     int t = q;
     const int count = int(prog_.items.size());
+    const int until = stopAt < count ? stopAt : count;
     if (prog_.lastConstraint >= 0) {
         prefixHolds(s, &secStart, &secEnd);
         i = prog_.lastConstraint + 1;
     }
     const uint8_t* skippable = skips_ ? prog_.skippable.data() : nullptr;
-    for (; i < count; ++i) {
+    for (; i < until; ++i) {
         if (skippable && skippable[i]) {
             const int j = skips_->next(i, t < n_ ? text_[t] : SkipTable::EndOfText);
             if (j != i) {
@@ -395,18 +430,31 @@ void BitEngine::walk(int q, int s, int& tEnd, int& secStart, int& secEnd) const 
             if (it.consumes()) ++t;
             break;
         case ItemOp::Optional:
-            if (it.consumes() && t < n_ && prog_.sets[setId][text_[t]]) ++t;
+            if (it.consumes() && t < n_ && prog_.sets[setId][text_[t]]) {
+                const int end = prog_.chainEnd[size_t(i)];
+                if (end == i + 1) {
+                    ++t;
+                } else {  // equal "?" items take one character each while the run lasts
+                    const int e = runEnd(setId, t);
+                    t += e - t < end - i ? e - t : end - i;
+                    i = end - 1;
+                }
+            }
             break;
         case ItemOp::Star:
         case ItemOp::Plus: {
             if (!it.consumes()) break;
-            if (it.op == ItemOp::Plus) ++t;
+            // The chain of repetitions of this operand acts as one; each "+" in it takes one first.
+            const int last = prog_.chainEnd[size_t(i)] - 1;
+            t += prog_.chainPluses[size_t(i)];
             int e = runEnd(setId, t);
-            if (i + 1 == count) {
+            if (last + 1 == count) {
                 t = e;
+                i = last;
                 break;
             }
-            t = highestSuccess(restRow_[size_t(i)], t, e);
+            t = highestSuccess(restRow_[size_t(last)], t, e);
+            i = last;
             break;
         }
         }

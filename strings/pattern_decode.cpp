@@ -78,9 +78,34 @@ void analyse(Program& prog) {
         prog.constrainedFrom[k] = prog.constrainedFrom[k + 1] | (constrains ? 1 : 0);
         if (constrains && prog.lastConstraint < 0) prog.lastConstraint = int(k);
     }
-    for (const Item& it : prog.items) {
+    for (size_t k = 0; k < n; ++k) {
+        const Item& it = prog.items[k];
         if (it.op == ItemOp::MarkOpen) prog.hasOpenMark = true;
         if (it.op == ItemOp::MarkClose) prog.hasCloseMark = true;
+        if (it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose) prog.lastMark = int(k);
+    }
+    prog.alwaysFrom = int(n);
+    while (prog.alwaysFrom > 0) {
+        const ItemOp op = prog.items[size_t(prog.alwaysFrom - 1)].op;
+        if (op == ItemOp::One || op == ItemOp::Plus) break;
+        --prog.alwaysFrom;
+    }
+    prog.chainEnd.assign(n, 0);
+    prog.chainPluses.assign(n, 0);
+    const auto repeats = [](const Item& it) { return it.op == ItemOp::Star || it.op == ItemOp::Plus; };
+    for (size_t k = n; k-- > 0;) {
+        const Item& it = prog.items[k];
+        prog.chainEnd[k] = int32_t(k + 1);
+        prog.chainPluses[k] = it.op == ItemOp::Plus ? 1 : 0;
+        if (it.op == ItemOp::One || it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose || !it.consumes() ||
+            k + 1 == n)
+            continue;
+        const Item& next = prog.items[k + 1];
+        const bool sameOp = next.op == it.op || (repeats(it) && repeats(next));
+        if (sameOp && next.kind == it.kind && next.setCs == it.setCs && next.setCi == it.setCi) {
+            prog.chainEnd[k] = prog.chainEnd[k + 1];
+            prog.chainPluses[k] += prog.chainPluses[k + 1];
+        }
     }
 
     // The empty text: the first item is the end anchor, or the begin anchor alone or before it.
@@ -164,9 +189,53 @@ void analyse(Program& prog) {
     if (runs.size() > 3) runs.resize(3);
     prog.requiredRuns = std::move(runs);
     prog.requiredRunsFolded = prog.requiredRuns;
-    for (std::string& r : prog.requiredRunsFolded)
+    const auto foldRun = [](std::string& r) {
         for (char& c : r)
             if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    };
+    for (std::string& r : prog.requiredRunsFolded) foldRun(r);
+
+    size_t literals = 0;
+    for (const Item& it : prog.items) {
+        if (it.op == ItemOp::MarkOpen || it.op == ItemOp::MarkClose) continue;
+        if (it.op != ItemOp::One || it.kind != OperandKind::Literal || prog.prefix.size() == 32) break;
+        prog.prefix += char(it.byte);
+        ++literals;
+    }
+    prog.prefixFolded = prog.prefix;
+    foldRun(prog.prefixFolded);
+    // Candidates are found by the prefix; a required run equal to it need not be looked for again.
+    for (size_t k = 0; k < prog.requiredRuns.size();)
+        if (!prog.prefix.empty() && prog.requiredRuns[k] == prog.prefix) {
+            prog.requiredRuns.erase(prog.requiredRuns.begin() + long(k));
+            prog.requiredRunsFolded.erase(prog.requiredRunsFolded.begin() + long(k));
+        } else {
+            ++k;
+        }
+
+    // A repetition gives nothing back when what follows it cannot start inside its run: nothing
+    // but marks follows, or the next item that is not a mark takes one character of a set
+    // disjoint from the operand's (in both case modes).
+    prog.keepsRun.assign(n, 0);
+    for (size_t k = 0; k < n; ++k) {
+        const Item& it = prog.items[k];
+        if ((it.op != ItemOp::Star && it.op != ItemOp::Plus) || !it.consumes()) continue;
+        size_t j = size_t(prog.chainEnd[k]);
+        while (j < n && (prog.items[j].op == ItemOp::MarkOpen || prog.items[j].op == ItemOp::MarkClose)) ++j;
+        bool keeps = j == n;
+        if (!keeps) {
+            const Item& next = prog.items[j];
+            if ((next.op == ItemOp::One || next.op == ItemOp::Plus) && next.consumes()) {
+                keeps = true;
+                for (int c = 0; c < 256 && keeps; ++c)
+                    keeps = !(prog.sets[it.setCs][size_t(c)] && prog.sets[next.setCs][size_t(c)]) &&
+                            !(prog.sets[it.setCi][size_t(c)] && prog.sets[next.setCi][size_t(c)]);
+            }
+        }
+        prog.keepsRun[k] = keeps ? 1 : 0;
+    }
+    prog.plainLiteral = literals > 0 && literals == n;
+    prog.singleRun = n == 1 && prog.items[0].op == ItemOp::Plus && prog.items[0].consumes();
 }
 
 // Facts for passing items in one step: which items may be passed, where the marks are, and the

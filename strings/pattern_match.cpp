@@ -1,17 +1,17 @@
 // Pattern matcher: leftmost search and single attempts by greedy backtracking under a work budget,
 // handing over to the bit engine when the budget runs out.
+#include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "strings/literal_search.h"
 #include "strings/pattern_matcher.h"
 
 namespace pellam {
 namespace pattern {
-namespace {
-
-uint8_t fold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
-
-}  // namespace
-
 SkipTable::SkipTable(const Program& prog, bool caseSensitive)
     : prog_(prog),
       cs_(caseSensitive),
@@ -82,10 +82,12 @@ BitEngine& Matcher::useBits() {
 bool Matcher::emptyRule(int s, Report& out) const {
     if (!prog_.emptyTextMatches) return false;
     out.start = out.end = out.matchEnd = s;
+    out.matchEndKnown = true;
     return true;
 }
 
 void Matcher::finish(int q, int s, int tEnd, int secStart, int secEnd, Report& out) const {
+    out.matchEndKnown = true;
     out.matchEnd = tEnd - 1 < s ? s : tEnd - 1;
     if (!prog_.hasCloseMark) {
         out.start = q;
@@ -97,22 +99,31 @@ void Matcher::finish(int q, int s, int tEnd, int secStart, int secEnd, Report& o
     }
 }
 
-int Matcher::findRun(const std::string& run, int from, int lastStart) const {
-    const int m = int(run.size());
-    const uint8_t r0 = uint8_t(run[0]);
-    for (int p = from; p <= lastStart; ++p) {
-        if (cs_) {
-            const void* hit = std::memchr(text_ + p, r0, size_t(lastStart - p + 1));
-            if (!hit) return -1;
-            p = int(static_cast<const unsigned char*>(hit) - text_);
-            if (std::memcmp(text_ + p, run.data(), size_t(m)) == 0) return p;
-        } else if (fold(text_[p]) == r0) {
-            int k = 1;
-            while (k < m && fold(text_[p + k]) == uint8_t(run[size_t(k)])) ++k;
-            if (k == m) return p;
-        }
+namespace {
+
+// The first position in [from, end) holding c, else `none`. Occurrences are often close: the
+// next 16 characters are looked at in one step before memchr is called.
+inline int nextByte(const unsigned char* text, int from, int end, uint8_t c, int none) {
+    int near = from + 16 < end ? from + 16 : end;
+#ifdef __SSE2__
+    if (near - from == 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(char(c)))));
+        if (mask != 0) return from + __builtin_ctz(mask);
+        from = near;
     }
-    return -1;
+#endif
+    for (int p = from; p < near; ++p)
+        if (text[p] == c) return p;
+    if (near == end) return none;
+    const void* hit = std::memchr(text + near, c, size_t(end - near));
+    return hit ? int(static_cast<const unsigned char*>(hit) - text) : none;
+}
+
+}  // namespace
+
+int Matcher::findRun(const std::string& run, int from, int lastStart) const {
+    return findLiteral(text_, from, lastStart, run, !cs_);
 }
 
 // The smallest start >= from of an occurrence of required run `run`, or -1. Queries come in
@@ -140,19 +151,14 @@ void Matcher::fillWord(LazyRow& row, const uint8_t* set, int w) {
         const size_t words = size_t(n_) / 64 + 1;
         row.bits.assign(words, 0);
         row.ready.assign(words, 0);
+        row.scanner.reset(set);
     }
     const int base = w * 64;
     const int end = base + 64 < n_ ? base + 64 : n_;
     const unsigned char* text = text_ + base;
     uint64_t v = 0;
     if (end - base == 64) {
-        for (int k = 0; k < 64; k += 8) {  // eight independent lookups per step
-            uint64_t b = uint64_t(set[text[k]]) | uint64_t(set[text[k + 1]]) << 1 | uint64_t(set[text[k + 2]]) << 2 |
-                         uint64_t(set[text[k + 3]]) << 3 | uint64_t(set[text[k + 4]]) << 4 |
-                         uint64_t(set[text[k + 5]]) << 5 | uint64_t(set[text[k + 6]]) << 6 |
-                         uint64_t(set[text[k + 7]]) << 7;
-            v |= b << k;
-        }
+        v = row.scanner.word(text);
     } else {
         for (int k = 0; k < end - base; ++k) v |= uint64_t(set[text[k]]) << k;
     }
@@ -161,12 +167,46 @@ void Matcher::fillWord(LazyRow& row, const uint8_t* set, int w) {
 }
 
 Matcher::LazyRow& Matcher::rowOf(uint32_t setId) {
+    if (setId == lastSet_) return rows_[size_t(lastRow_)];
     if (rowOfSet_.empty()) rowOfSet_.assign(prog_.sets.size(), -1);
     if (rowOfSet_[setId] < 0) {
         rowOfSet_[setId] = int(rows_.size());
         rows_.emplace_back();
     }
-    return rows_[size_t(rowOfSet_[setId])];
+    lastSet_ = setId;
+    lastRow_ = rowOfSet_[setId];
+    return rows_[size_t(lastRow_)];
+}
+
+int Matcher::countSingleRun(int from) {
+    const Item& it = prog_.items[0];
+    const uint8_t* set = setOf(it);
+    LazyRow& row = rowOf(cs_ ? it.setCs : it.setCi);
+    // A match begins at each member whose position before is no member, or is before `from`.
+    int count = 0;
+    uint64_t before = 0;  // the member bit of the position before the word
+    for (int w = from >> 6; w * 64 < n_; ++w) {
+        uint64_t m = memberWord(row, set, w);
+        if (w == from >> 6) {
+            m &= ~uint64_t(0) << (from & 63);
+            before = 0;
+        }
+        count += __builtin_popcountll(m & ~((m << 1) | before));
+        before = m >> 63;
+    }
+    return count;
+}
+
+// The first position >= t (at most n) inside the set.
+int Matcher::firstOne(LazyRow& row, const uint8_t* set, int t) {
+    if (t >= n_) return n_;
+    int w = t >> 6;
+    uint64_t m = memberWord(row, set, w) & (~uint64_t(0) << (t & 63));
+    while (m == 0) {
+        if ((w + 1) * 64 >= n_) return n_;
+        m = memberWord(row, set, ++w);
+    }
+    return w * 64 + __builtin_ctzll(m);
 }
 
 // The first position >= t (at most n) outside the set.
@@ -183,22 +223,25 @@ int Matcher::firstZero(LazyRow& row, const uint8_t* set, int t) {
 int Matcher::runEnd(const Item& it, const uint8_t* set, int t) {
     const unsigned char* text = text_;
     const int n = n_;
-    if (it.kind == OperandKind::Any) {
-        const void* lf = std::memchr(text + t, '\n', size_t(n - t));
-        return lf ? int(static_cast<const unsigned char*>(lf) - text) : n;
-    }
+    if (it.kind == OperandKind::Any) return nextByte(text, t, n, '\n', n);
     return firstZero(rowOf(cs_ ? it.setCs : it.setCi), set, t);
 }
 
 // The next position >= q (below limit) where an attempt can succeed, or -1.
 int Matcher::nextCandidate(int q, int limit) {
     if (q >= limit) return -1;
+    const std::string& prefix = cs_ ? prog_.prefix : prog_.prefixFolded;
     for (size_t k = 0; k < runs_.size(); ++k)  // a required run missing from the rest: no match
         if (occurrence(k, q) < 0) return -1;
-    if (firstByte_ >= 0) {
-        const void* hit = std::memchr(text_ + q, firstByte_, size_t(limit - q));
-        if (!hit) return -1;
-        q = int(static_cast<const unsigned char*>(hit) - text_);
+    if (prefix.size() > 1 || (!prefix.empty() && firstByte_ < 0)) {
+        // Attempts begin with the prefix: its occurrences are the candidates.
+        int lastStart = n_ - int(prefix.size());
+        if (lastStart > limit - 1) lastStart = limit - 1;
+        q = findLiteral(text_, q, lastStart, prefix, !cs_);
+        if (q < 0) return -1;
+    } else if (firstByte_ >= 0) {
+        q = nextByte(text_, q, limit, uint8_t(firstByte_), -1);
+        if (q < 0) return -1;
     } else if (!prog_.firstAll) {
         const uint8_t* first = first_;
         const unsigned char* text = text_;
@@ -231,13 +274,16 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
     long long budget = budget_;
     int secStart = -1, secEnd = -1;
     int i = 0, t = q;
+    // Without the match end, the attempt has succeeded once the marks are passed and the rest
+    // cannot fail.
+    const int stop = !needMatchEnd_ && prog_.hasCloseMark ? std::max(prog_.alwaysFrom, prog_.lastMark + 1) : count;
     frames_.clear();
     for (;;) {
         if (--budget < 0) {
             budget_ = budget;
             return Dfs::Aborted;
         }
-        if (i == count) break;
+        if (i >= stop) break;
         const Item& it = items[i];
         bool ok = true;
         if (constrained[i] && t != s) {
@@ -257,7 +303,19 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
             case ItemOp::MarkOpen: secStart = t; ++i; continue;
             case ItemOp::MarkClose: secEnd = t - 1; ++i; continue;
             case ItemOp::Optional:
-                if (set && t < n && set[text[t]]) ++t;
+                if (set && t < n && set[text[t]]) {
+                    const int end = prog_.chainEnd[size_t(i)];
+                    if (end == i + 1) {
+                        ++t;
+                    } else {  // equal "?" items take one character each while the run lasts
+                        const int e = runEnd(it, set, t);
+                        const int taken = e - t < end - i ? e - t : end - i;
+                        budget -= taken;
+                        t += taken;
+                    }
+                    i = end;
+                    continue;
+                }
                 ++i;
                 continue;
             case ItemOp::One:
@@ -288,16 +346,24 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
                     if (ok) ++i;
                     break;
                 }
+                // The chain of repetitions of this operand acts as one; each further "+" in it
+                // needs one more character of the run.
+                const int last = prog_.chainEnd[size_t(i)] - 1;
                 const int e = runEnd(it, set, t);
+                const int least = t + prog_.chainPluses[size_t(i)] - (it.op == ItemOp::Plus ? 1 : 0);
+                if (e < least) {
+                    ok = false;
+                    break;
+                }
                 budget -= e - t;
-                if (i + 1 == count) {
+                if (last + 1 == count) {
                     t = e;
                     i = count;
                     continue;
                 }
-                frames_.push_back(Frame{i, t, e});
+                if (!prog_.keepsRun[size_t(i)]) frames_.push_back(Frame{last, least, e});
                 t = e;
-                ++i;
+                i = last + 1;
                 continue;
             }
             }
@@ -321,7 +387,13 @@ Matcher::Dfs Matcher::backtrack(int q, int s, Report& out) {
     }
     budget_ = budget;
     finish(q, s, t, secStart, secEnd, out);
+    if (stop < count) out.matchEnd = -1, out.matchEndKnown = false;
     return Dfs::Success;
+}
+
+// Where the bit engine's walk may stop: after the last mark when the match end is not needed.
+int Matcher::walkLimit() const {
+    return !needMatchEnd_ && prog_.hasCloseMark ? prog_.lastMark + 1 : INT_MAX;
 }
 
 bool Matcher::bitsSearch(int s, Report& out) {
@@ -329,8 +401,10 @@ bool Matcher::bitsSearch(int s, Report& out) {
     int q = b.leftmost(s);
     if (q < 0) return false;
     int tEnd = q, secStart = -1, secEnd = -1;
-    b.walk(q, s, tEnd, secStart, secEnd);
+    const int stopAt = walkLimit();
+    b.walk(q, s, tEnd, secStart, secEnd, stopAt);
     finish(q, s, tEnd, secStart, secEnd, out);
+    if (stopAt != INT_MAX) out.matchEnd = -1, out.matchEndKnown = false;
     return true;
 }
 
@@ -338,14 +412,37 @@ bool Matcher::bitsAttempt(int p, Report& out) {
     BitEngine& b = useBits();
     if (!b.succeeds(p, p)) return false;
     int tEnd = p, secStart = -1, secEnd = -1;
-    b.walk(p, p, tEnd, secStart, secEnd);
+    const int stopAt = walkLimit();
+    b.walk(p, p, tEnd, secStart, secEnd, stopAt);
     finish(p, p, tEnd, secStart, secEnd, out);
+    if (stopAt != INT_MAX) out.matchEnd = -1, out.matchEndKnown = false;
     return true;
 }
 
 bool Matcher::search(int s, Report& out) {
     if (s >= n_) return emptyRule(s, out);
     if (bitsActive_) return bitsSearch(s, out);
+    if (prog_.singleRun) {
+        // The match is the run of the operand from its first member on.
+        const Item& it = prog_.items[0];
+        const uint8_t* set = setOf(it);
+        LazyRow& row = rowOf(cs_ ? it.setCs : it.setCi);
+        const int q = firstOne(row, set, s);
+        if (q >= n_) return false;
+        out.start = q;
+        out.end = out.matchEnd = firstZero(row, set, q + 1) - 1;
+        out.matchEndKnown = true;
+        return true;
+    }
+    if (prog_.plainLiteral) {
+        const std::string& literal = cs_ ? prog_.prefix : prog_.prefixFolded;
+        const int q = findLiteral(text_, s, n_ - int(literal.size()), literal, !cs_);
+        if (q < 0) return false;
+        out.start = q;
+        out.end = out.matchEnd = q + int(literal.size()) - 1;
+        out.matchEndKnown = true;
+        return true;
+    }
     const bool anchored = prog_.lastConstraint >= 0;
     int limit = anchored ? s + 1 : n_;
     for (int q = s;; ++q) {

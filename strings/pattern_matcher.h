@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "strings/byte_set_scan.h"
 #include "strings/pattern_program.h"
 
 namespace pellam {
@@ -18,6 +19,7 @@ struct Report {
     int start = -1;
     int end = -1;
     int matchEnd = -1;
+    bool matchEndKnown = true;  // false: the path was followed only as far as the report needs
     int length() const { return end - start + 1; }
 };
 
@@ -69,8 +71,9 @@ public:
     bool reportsAt(int p) const;
     // The leftmost successful attempt at or after s, before the end; -1 when none.
     int leftmost(int s) const;
-    // Follows the successful attempt at q: end position and the marks' records.
-    void walk(int q, int s, int& tEnd, int& secStart, int& secEnd) const;
+    // Follows the successful attempt at q: end position and the marks' records. With stopAt, only
+    // items before it are followed (tEnd is then where the path stands there).
+    void walk(int q, int s, int& tEnd, int& secStart, int& secEnd, int stopAt = INT_MAX) const;
 
 private:
     using Word = uint64_t;
@@ -106,6 +109,8 @@ private:
     std::vector<std::vector<int32_t>> runEnds_;
     int runEndTables_ = 0;
     std::vector<int> restRow_;  // per item: row of the rest after a repetition item, or -1
+    std::vector<int> restPool_;  // rows holding distinct rest rows, reused by each computation
+    int restKept_ = 0;           // how many of them the last computation filled
     int firstRow_ = -1;         // success of the items after the anchored prefix
     int lastOpen_ = -1;         // the last opening mark, when it follows the anchored prefix
     int startsRow_ = -1;        // success with nothing consumed before that mark
@@ -131,6 +136,37 @@ public:
     // The attempt at p succeeds and its report begins at p.
     bool attemptReportsAt(int p);
     bool usedBitEngine() const { return bits_ != nullptr; }
+    // For a pattern that is one "+" (Program::singleRun): the number of its matches from `from`
+    // to the end, which are the runs of its operand.
+    int countSingleRun(int from);
+    // The same matches in order, as [start, end) to visit(start, end), while it returns true.
+    template <typename Visit>
+    void forEachSingleRun(int from, Visit&& visit) {
+        const Item& it = prog_.items[0];
+        const uint8_t* set = setOf(it);
+        LazyRow& row = rowOf(cs_ ? it.setCs : it.setCi);
+        int t = from;
+        while (t < n_) {
+            // Starts and ends are found a word at a time: a member after a non-member, and the reverse.
+            int w = t >> 6;
+            uint64_t m = memberWord(row, set, w) & (~uint64_t(0) << (t & 63));
+            while (m == 0) {
+                if ((w + 1) * 64 >= n_) return;
+                m = memberWord(row, set, ++w);
+            }
+            const int q = w * 64 + __builtin_ctzll(m);
+            uint64_t z = ~m & (~uint64_t(0) << (q & 63));
+            while (z == 0) z = ~memberWord(row, set, ++w);  // positions from n on are never members
+            int e = w * 64 + __builtin_ctzll(z);
+            if (e > n_) e = n_;
+            if (!visit(q, e)) return;
+            t = e;
+        }
+    }
+    // Whether reports need their match end (true at first). Count and replace, which go on after
+    // the reported section, need it only for their last report: without it, a pattern with a
+    // closing mark is followed only up to its last mark.
+    void needMatchEnd(bool need) { needMatchEnd_ = need; }
     // The text now ends at newEnd (<= the current end, >= every later search start).
     void shrinkTo(int newEnd);
     // For tests: forces the bit engine from the start, also after the text is cut.
@@ -149,6 +185,7 @@ private:
     int findRun(const std::string& run, int from, int lastStart) const;
     void finish(int q, int s, int tEnd, int secStart, int secEnd, Report& out) const;
     BitEngine& useBits();
+    int walkLimit() const;
     long long freshBudget() const;
     bool bitsSearch(int s, Report& out);
     bool bitsAttempt(int p, Report& out);
@@ -167,6 +204,7 @@ private:
     struct LazyRow {
         std::vector<uint64_t> bits;
         std::vector<uint8_t> ready;
+        ByteSetScanner scanner;
     };
     uint64_t memberWord(LazyRow& row, const uint8_t* set, int w) {
         if (row.bits.empty() || !row.ready[size_t(w)]) fillWord(row, set, w);
@@ -174,7 +212,9 @@ private:
     }
     void fillWord(LazyRow& row, const uint8_t* set, int w);
     LazyRow& rowOf(uint32_t setId);
+    int countRuns(uint32_t setId, int from);
     int firstZero(LazyRow& row, const uint8_t* set, int t);
+    int firstOne(LazyRow& row, const uint8_t* set, int t);
 
     const Program& prog_;
     const unsigned char* text_;
@@ -192,12 +232,15 @@ private:
     LazyRow firstRow_;
     std::vector<LazyRow> rows_;
     std::vector<int> rowOfSet_;
+    uint32_t lastSet_ = UINT32_MAX;  // the set rowOf answered last, and its row
+    int lastRow_ = -1;
     long long budget_;
     std::unique_ptr<SkipTable> skips_;
     std::unique_ptr<BitEngine> bits_;
     bool bitsActive_ = false;  // searches go to the bit engine
     bool bitsStale_ = false;   // the text was cut since the bit engine last computed
     bool forced_ = false;
+    bool needMatchEnd_ = true;
 };
 
 }  // namespace pattern

@@ -50,6 +50,18 @@ struct Program {
     int lastConstraint = -1;  // index of the last such item, -1 when none
     bool hasOpenMark = false;
     bool hasCloseMark = false;
+    int lastMark = -1;  // index of the last opening or closing mark, -1 when none
+    // From this index on every item is "?", "*" or a mark: whatever the text, the rest succeeds.
+    int alwaysFrom = 0;
+    // chainEnd[i]: the end of the run of items from i with item i's operand, all "?" or all "*"
+    // and "+", for a consuming operand (i + 1 for every other item). k such "?" items take
+    // min(k, run of the operand) characters; "*" and "+" items end where one "*" would that first
+    // takes one character for each "+" among them (chainPluses[i], from i to the chain's end).
+    std::vector<int32_t> chainEnd;
+    std::vector<int32_t> chainPluses;
+    // keepsRun[i]: repetition i (with its chain) never gives back a character of its run, since
+    // what follows cannot succeed inside the run; the backtracker keeps no choice point for it.
+    std::vector<uint8_t> keepsRun;
     bool emptyTextMatches = false;  // the rule for an empty text to search
     // Bytes that can begin a match attempt, per case mode; firstAll: any position may succeed.
     ByteSet firstCs{}, firstCi{};
@@ -58,6 +70,12 @@ struct Program {
     // Literal runs every match contains (at most a few, each at most 32 bytes).
     std::vector<std::string> requiredRuns;
     std::vector<std::string> requiredRunsFolded;  // the same, letters in lower case
+    // The literals every attempt takes first (marks apart; at most 32 bytes), and the same folded.
+    std::string prefix, prefixFolded;
+    // Shapes searched without the backtracker: the pattern is the prefix alone (a plain literal),
+    // or one "+" of a consuming operand.
+    bool plainLiteral = false;
+    bool singleRun = false;
 
     // Skipping (patterns of at least skipTableMinItems items): items that consume nothing at a
     // position and leave no choice there are passed in one step (see SkipTable).

@@ -1,6 +1,7 @@
 // The string utility exports: search, count, replace, insert, remove and strip on the library's
 // work string, with the one-shot pattern flag, the case setting and the compiled-pattern cache.
 #include <cstdint>
+#include <cstring>
 
 #include "include/pellam.h"
 #include "strings/export.h"
@@ -33,12 +34,15 @@ const char emptyText[] = "";
 // in (into the work string) stays valid while the work string is reassigned.
 Str hostText(const char* text) { return Str(text); }
 
-// The pattern for a host wildcard text; recompiled only when the text differs from the last one.
-Pattern& preparedPattern(const Str& search) {
+bool isEmptyText(const char* text) { return text == nullptr || text[0] == 0; }
+
+// The pattern for a host wildcard text; recompiled only when the text differs from the last one
+// (as far as a Str holds it), so a repeated pattern costs one comparison.
+Pattern& preparedPattern(const char* search) {
     StringExportState& s = state();
-    if (s.cachedPatternText != search) {
+    if (std::strncmp(s.cachedPatternText.text(), search, size_t(Str::MaxLength)) != 0) {
         s.cachedPatternText = search;
-        s.pattern.compile(pellam::translateWildcards(search).text());
+        s.pattern.compile(pellam::translateWildcards(s.cachedPatternText).text());
     }
     return s.pattern;
 }
@@ -61,7 +65,7 @@ const char* search(const char* textArg, const char* searchArg, int16_t* position
         int16_t n = static_cast<int16_t>(*position - 1);  // -1 (from position 0) searches back from the end
         bool found;
         if (s.patternFlag) {
-            Pattern& pattern = preparedPattern(searchText);
+            Pattern& pattern = preparedPattern(searchText.text());
             Str match;
             found = direction == Direction::Forward ? s.work.findPattern(pattern, &match, n)
                                                     : s.work.rfindPattern(pattern, &match, n);
@@ -92,13 +96,18 @@ PELLAM_EXPORT int16_t PLSTRINGGETCOUNT() { return state().lastCount; }
 
 PELLAM_EXPORT int16_t PLSTRINGCOUNT(const char* textArg, const char* searchArg) {
     StringExportState& s = state();
-    Str text = hostText(textArg);
-    Str searchText = hostText(searchArg);
-    if (searchText.isEmpty())
+    if (isEmptyText(searchArg))
         return 0;
-    s.work = text;
-    int16_t count = s.patternFlag ? s.work.countPattern(preparedPattern(searchText), 0)
-                                  : s.work.count(searchText.text(), 0);
+    int16_t count;
+    if (s.patternFlag) {
+        // Counted in the host's text as it stands: nothing reads the work string before the next
+        // call assigns it again, so the copy into it is left out.
+        count = preparedPattern(searchArg).countText(textArg, s.work.isCaseSensitive());
+    } else {
+        Str searchText = hostText(searchArg);
+        s.work = hostText(textArg);
+        count = s.work.count(searchText.text(), 0);
+    }
     s.lastCount = count;
     s.patternFlag = 0;
     return count;
@@ -114,7 +123,8 @@ PELLAM_EXPORT const char* PLSTRINGREPLACEALL(const char* textArg, const char* se
     s.work = text;
     int16_t position = 0;
     if (s.patternFlag)
-        s.lastCount = s.work.replacePattern(preparedPattern(searchText), replacement.text(), position, Str::MaxLength);
+        s.lastCount =
+            s.work.replacePattern(preparedPattern(searchText.text()), replacement.text(), position, Str::MaxLength);
     else
         s.lastCount = s.work.replace(searchText.text(), replacement.text(), position, Str::MaxLength);
     s.patternFlag = 0;
@@ -133,7 +143,7 @@ PELLAM_EXPORT const char* PLSTRINGREPLACE(const char* textArg, const char* searc
     if (position > 0) {
         int16_t from = static_cast<int16_t>(position - 1);
         if (s.patternFlag)
-            s.work.replacePattern(preparedPattern(searchText), replacement.text(), from, 1);
+            s.work.replacePattern(preparedPattern(searchText.text()), replacement.text(), from, 1);
         else
             s.work.replace(searchText.text(), replacement.text(), from, 1);
     }

@@ -48,12 +48,36 @@ std::string quotedList(const std::vector<std::string>& texts)
 
 std::string refText(const ItemRef& ref) { return ref.byIndex() ? "#" + std::to_string(ref.index) : quoted(ref.text); }
 
-// The index of the item `ref` names, or -1.
-int findItem(const std::vector<std::string>& items, const ItemRef& ref)
+// The index of the item `ref` names in a list or combo box, or -1: the first item whose text is
+// exactly ref's. Only the candidates are read: the list's own search (which ignores case) finds
+// them, so a step costs the same whatever the length of the list.
+int findItem(HWND control, bool combo, const ItemRef& ref)
 {
-    if (ref.byIndex()) return ref.index < static_cast<int>(items.size()) ? ref.index : -1;
-    const auto it = std::find(items.begin(), items.end(), ref.text);
-    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    if (ref.byIndex()) {
+        const LRESULT count = SendMessage(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+        return ref.index >= 0 && ref.index < count ? ref.index : -1;
+    }
+    const UINT findMessage = combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT;
+    const UINT lengthMessage = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+    const UINT textMessage = combo ? CB_GETLBTEXT : LB_GETTEXT;
+    const LPARAM wanted = reinterpret_cast<LPARAM>(ref.text.c_str());
+    LRESULT found = SendMessage(control, findMessage, static_cast<WPARAM>(-1), wanted);
+    const LRESULT first = found;
+    while (found >= 0) {
+        const LRESULT length = SendMessage(control, lengthMessage, static_cast<WPARAM>(found), 0);
+        if (length == static_cast<LRESULT>(ref.text.size())) {
+            std::string text(static_cast<size_t>(length) + 1, '\0');
+            SendMessage(control, textMessage, static_cast<WPARAM>(found), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<size_t>(length));
+            if (text == ref.text) return static_cast<int>(found);
+        }
+        // The search goes on after `found` and wraps round to the start: back at or before the
+        // first hit, every candidate has been seen.
+        const LRESULT next = SendMessage(control, findMessage, static_cast<WPARAM>(found), wanted);
+        if (next <= found || next == first) break;
+        found = next;
+    }
+    return -1;
 }
 
 // The window steps work on: the waiting modal dialog, else the innermost modal dialog, else
@@ -322,7 +346,7 @@ ScriptPlayer::Outcome ScriptPlayer::selectItem(const Step& step, HWND control)
     if (!IsWindowVisible(control)) return fail(step, "the control is hidden");
     if (!IsWindowEnabled(control)) return fail(step, "the control is disabled");
     const ItemRef& ref = step.items.front();
-    const int index = findItem(listItems(control), ref);
+    const int index = findItem(control, kind == ControlKind::ComboBox, ref);
     if (index < 0) return fail(step, "there is no item " + refText(ref));
 
     HWND list = control;

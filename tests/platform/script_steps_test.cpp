@@ -91,6 +91,8 @@ TEST_F(ScriptDialogTest, FailuresNameTheLineAndWhatWasThere)
         {"click 111", "script line 1: click 111: the control is disabled"},
         {"select 103 \"Item 99\"", "script line 1: select 103: there is no item \"Item 99\""},
         {"select 103 #30", "script line 1: select 103: there is no item #30"},
+        {"select 103 \"item 02\"", "script line 1: select 103: there is no item \"item 02\""},  // case counts
+        {"select 105 \"green\"", "script line 1: select 105: there is no item \"green\""},
         {"select 101 #0", "script line 1: select 101: the control is an edit control, not a list or combo box"},
         {"dblclick 105 \"Red\"", "script line 1: dblclick 105: an item of a drop-down list is selected with select, not double-clicked"},
         {"check 107 on", "script line 1: check 107: still unchecked after a click"},

@@ -128,6 +128,48 @@ TEST(PatternBounded, LongRunsOfItemsThatConsumeNothing) {
     }
 }
 
+TEST(PatternBounded, LongRunsOfItemsThatConsumeAtEverySearch) {
+    // Each search's path runs through thousands of items that take a character each, and count and
+    // replace search once per character or per match: runs of equal optional items after a marked
+    // section, runs alternating between classes, thousands of stars before the literal that ends
+    // each match, and a chain of "*" and "+" of one operand.
+    const std::string ys(32767, 'y');
+    const std::string xys = repeat("xy", 16383);
+    struct Case {
+        const char* name;
+        std::string pattern, text;
+        int position, length, count, rposition, rlength, replaced, lengthAfter;
+    } cases[] = {
+        {"@y@ then y? x16383", cat({"@y@", repeat("y?", 16383)}), ys, 0, 1, 32767, 0, 1, 32767, 32767},
+        {"@y@ then [xy]?[yz]? x4000", cat({"@y@", repeat("[xy]?[yz]?", 4000)}), ys, 0, 1, 32767, 0, 1, 32767, 32767},
+        {"x* x16000 then xy", cat({repeat("x*", 16000), "xy"}), xys, 0, 2, 16383, 32764, 2, 16383, 16383},
+        {"y*y+ x8000", repeat("y*y+", 8000), ys, 0, 32767, 1, 0, 32767, 1, 1},
+        // The compiled form ends within the class runs (a Str holds it), so the final mark is
+        // lost: each search reports the empty section at its start and walks 1800 classes.
+        {"@@ then [xy]?[yz]? x8000, then @", cat({"@@", repeat("[xy]?[yz]?", 8000), "@"}), ys, 0, 0, 32767, 0, 0, 16384,
+         32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pattern p(c.pattern.c_str());
+        ASSERT_FALSE(p.isInvalid());
+        Str text(c.text.c_str());
+        int16_t len = -1;
+        EXPECT_EQ(text.findPattern(p, 0, len), c.position);
+        EXPECT_EQ(len, c.length);
+        EXPECT_EQ(text.countPattern(p, 0), c.count);
+        int16_t rpos = -1;
+        Str match;
+        EXPECT_TRUE(text.rfindPattern(p, &match, rpos));
+        EXPECT_EQ(rpos, c.rposition);
+        EXPECT_EQ(match.length(), c.rlength);
+        Str copy(text);
+        int16_t pos = 0;
+        EXPECT_EQ(copy.replacePattern(p, "-", pos, 32767), c.replaced);
+        EXPECT_EQ(copy.length(), c.lengthAfter);
+    }
+}
+
 TEST(PatternBounded, GrowingReplaceOnAnAnchoredPattern) {
     // Found by fuzzing: a begin anchor reached through a literal byte, each replacement growing
     // the text past the limit, so the text is cut under the search after every replacement.

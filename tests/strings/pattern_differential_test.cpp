@@ -79,7 +79,8 @@ void expectAgreement(const Pattern& constP, const std::string& ptext, const std:
         int l = std::max(0, std::min(ref.length, view - ref.start));
         ASSERT_EQ(std::string(match.text()), t.substr(size_t(ref.start), size_t(l))) << "reverse from " << start;
     }
-    ASSERT_EQ(text.countPattern(p, 0), pellam_test::refCount(form, t, 0, cs));
+    for (int from = 0; from <= n + 1; ++from)
+        ASSERT_EQ(text.countPattern(p, from), pellam_test::refCount(form, t, from, cs)) << "count from " << from;
     for (const char* rep : {"", "Z", "ZZZ"}) {
         for (int capacity : {0, 6}) {  // 0: growable
             Str target = capacity ? Str(int16_t(capacity), int16_t(0)) : Str();
@@ -201,6 +202,71 @@ TEST(PatternDifferential, LongPassablePatternsAgreeWithTheReference) {
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// The shapes that once made a search slow: runs of equal "?" items and of "+" and "*" items of one
+// operand (taken in one step), runs alternating between classes, and marks around them.
+std::string runsPattern(std::mt19937& rng) {
+    static const char* repeated[] = {"a?", "[ab]?", ".?", "a+", "[ab]+", "A+", "a*", "[^b]*", "\xC0?", "@*",
+                                     "a*a+", "[ab]+[ab]*"};
+    static const char* others[] = {"@", "b", "[ab]?[b]?", "[ab]?[a]?", "a", "$", "\n", "[ab]"};
+    std::uniform_int_distribution<int> pieces(1, 5), runLength(1, 9), pickR(0, 11), pickO(0, 7), odds(0, 9);
+    std::string p = odds(rng) < 2 ? "^" : "";
+    int stars = 0;
+    for (int k = pieces(rng); k > 0; --k) {
+        if (odds(rng) < 4) {
+            p += others[pickO(rng)];
+            continue;
+        }
+        const std::string piece = repeated[pickR(rng)];
+        int times = runLength(rng);
+        if (piece.find('*') != std::string::npos) {  // keep the reference quick: few stars in all
+            times = std::min(times, 3 - stars);
+            stars += times;
+        }
+        for (int t = 0; t < times; ++t) p += piece;
+    }
+    return p.empty() ? "a" : p;
+}
+
+TEST(PatternDifferential, RunsOfEqualItemsAgreeWithTheReference) {
+    std::mt19937 rng(1616);
+    static const char alphabet[] = {'a', 'a', 'b', 'A', '\n', char(0xC0)};
+    std::uniform_int_distribution<int> len(0, 14), pick(0, int(sizeof alphabet) - 1);
+    int checked = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const std::string ptext = runsPattern(rng);
+        Pattern p(ptext.c_str());
+        if (p.isInvalid()) continue;
+        const std::string form = formOf(p);
+        pattern::Program prog;
+        pattern::decode(reinterpret_cast<const unsigned char*>(form.data()), int(form.size()), prog);
+        for (int k = 0; k < 4; ++k) {
+            std::string t;
+            for (int c = len(rng); c > 0; --c) t += alphabet[pick(rng)];
+            const bool cs = k % 2 == 0;
+            expectAgreement(p, ptext, t, cs);
+            if (HasFatalFailure()) return;
+            // The bit engine, also when it follows paths only as far as a report needs (as count
+            // does): each search from every start, and the count.
+            const auto* bytes = reinterpret_cast<const unsigned char*>(t.data());
+            const int n = int(t.size());
+            pattern::Matcher bits(prog, bytes, n, cs, 0);
+            bits.forceBitEngine();
+            bits.needMatchEnd(false);
+            for (int from = 0; from <= n; ++from) {
+                const RefReport ref = pellam_test::refSearch(form, t, from, cs);
+                pattern::Report r;
+                ASSERT_EQ(bits.search(from, r), ref.found) << show(ptext) << " in " << show(t) << " from " << from;
+                if (ref.found) {
+                    ASSERT_EQ(r.start, ref.start) << show(ptext) << " in " << show(t) << " from " << from;
+                    ASSERT_EQ(r.length(), ref.length) << show(ptext) << " in " << show(t) << " from " << from;
+                }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 3000);
 }
 
 TEST(PatternDifferential, LongerTextsAgreeWithTheReference) {
