@@ -194,19 +194,9 @@ std::vector<DialogItemTemplate> chooseColorItems()
 PLATFORM_API BOOL ChooseColor(CHOOSECOLOR* cc)
 {
     using namespace pellam::platform;
-    setCommDlgError(0);
-    if (cc == nullptr || cc->lStructSize != kChooseColorSize) {
-        setCommDlgError(CDERR_STRUCTSIZE);
+    if (!acceptCommonDialogCall(cc != nullptr, cc ? cc->lStructSize : 0, kChooseColorSize, cc ? cc->Flags : 0,
+                                CC_ENABLEHOOK, CC_ENABLETEMPLATE))
         return FALSE;
-    }
-    if (cc->Flags & CC_ENABLEHOOK) {
-        setCommDlgError(CDERR_NOHOOK);
-        return FALSE;
-    }
-    if (cc->Flags & CC_ENABLETEMPLATE) {
-        setCommDlgError(CDERR_NOTEMPLATE);
-        return FALSE;
-    }
     if (cc->lpCustColors == nullptr) {
         setCommDlgError(CDERR_INITIALIZATION);
         return FALSE;

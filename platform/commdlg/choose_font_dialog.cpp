@@ -178,19 +178,9 @@ std::vector<DialogItemTemplate> chooseFontItems()
 PLATFORM_API BOOL ChooseFont(CHOOSEFONT* cf)
 {
     using namespace pellam::platform;
-    setCommDlgError(0);
-    if (cf == nullptr || cf->lStructSize != kChooseFontSize) {
-        setCommDlgError(CDERR_STRUCTSIZE);
+    if (!acceptCommonDialogCall(cf != nullptr, cf ? cf->lStructSize : 0, kChooseFontSize, cf ? cf->Flags : 0,
+                                CF_ENABLEHOOK, CF_ENABLETEMPLATE))
         return FALSE;
-    }
-    if (cf->Flags & CF_ENABLEHOOK) {
-        setCommDlgError(CDERR_NOHOOK);
-        return FALSE;
-    }
-    if (cf->Flags & CF_ENABLETEMPLATE) {
-        setCommDlgError(CDERR_NOTEMPLATE);
-        return FALSE;
-    }
     if (cf->lpLogFont == nullptr) {
         setCommDlgError(CDERR_INITIALIZATION);
         return FALSE;

@@ -14,6 +14,17 @@ DWORD g_lastError = 0;
 
 void setCommDlgError(DWORD code) { g_lastError = code; }
 
+bool acceptCommonDialogCall(bool present, DWORD structSize, DWORD expectedSize, DWORD flags, DWORD hookFlag,
+                            DWORD templateFlags)
+{
+    DWORD error = 0;
+    if (!present || structSize != expectedSize) error = CDERR_STRUCTSIZE;
+    else if (flags & hookFlag) error = CDERR_NOHOOK;
+    else if (flags & templateFlags) error = CDERR_NOTEMPLATE;
+    setCommDlgError(error);
+    return error == 0;
+}
+
 DialogItemTemplate commonItem(const char* text, int16_t id, const char* className, DWORD style, int16_t x,
                               int16_t y, int16_t cx, int16_t cy)
 {

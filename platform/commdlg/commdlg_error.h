@@ -14,6 +14,12 @@ namespace pellam::platform {
 
 void setCommDlgError(DWORD code);
 
+// The checks every common dialog makes of its structure before it shows anything: the 16-bit
+// structure size, and no hook or custom template (which the platform does not offer). Clears the
+// last error; false with CDERR_STRUCTSIZE, CDERR_NOHOOK or CDERR_NOTEMPLATE.
+bool acceptCommonDialogCall(bool present, DWORD structSize, DWORD expectedSize, DWORD flags, DWORD hookFlag,
+                            DWORD templateFlags);
+
 // Runs a dialog of the common dialogs from its items: TRUE when its procedure ended it with 1;
 // FALSE otherwise, with CDERR_DIALOGFAILURE when it could not be shown (a bad owner).
 BOOL runCommonDialog(const char* name, const char* caption, int16_t cx, int16_t cy,

@@ -256,19 +256,9 @@ std::vector<DialogItemTemplate> openFileItems()
 PLATFORM_API BOOL GetOpenFileName(OPENFILENAME* ofn)
 {
     using namespace pellam::platform;
-    setCommDlgError(0);
-    if (ofn == nullptr || ofn->lStructSize != kOpenFileNameSize) {
-        setCommDlgError(CDERR_STRUCTSIZE);
+    if (!acceptCommonDialogCall(ofn != nullptr, ofn ? ofn->lStructSize : 0, kOpenFileNameSize,
+                                ofn ? ofn->Flags : 0, OFN_ENABLEHOOK, OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE))
         return FALSE;
-    }
-    if (ofn->Flags & OFN_ENABLEHOOK) {
-        setCommDlgError(CDERR_NOHOOK);
-        return FALSE;
-    }
-    if (ofn->Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) {
-        setCommDlgError(CDERR_NOTEMPLATE);
-        return FALSE;
-    }
     if (ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) {
         setCommDlgError(CDERR_INITIALIZATION);
         return FALSE;
