@@ -1,7 +1,6 @@
 // Pattern benchmark: Pattern against std::regex (ECMAScript) and PCRE2 (interpreted and JIT) on
 // 32767-character texts, search-all and replace-all, plus pathological rows; prints a ratio table.
 #include <benchmark/benchmark.h>
-#include <pthread.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "deep_stack.h"
 #include "bench_texts.h"
 #include "pcre_pattern.h"
 #include "strings/pattern.h"
@@ -270,14 +270,4 @@ void* runAll(void*) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    // std::regex recurses per character; give it a deep stack.
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, size_t(1) << 30);
-    pthread_t th;
-    pthread_create(&th, &attr, runAll, nullptr);
-    pthread_join(th, nullptr);
-    return 0;
-}
+int main(int argc, char** argv) { return runOnDeepStack(argc, argv, runAll); }

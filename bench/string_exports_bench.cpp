@@ -3,7 +3,6 @@
 // doing the same count or replace-all on a pattern compiled once; each row's fastest of 7
 // repetitions, then a table with the ratios and each engine's answer.
 #include <benchmark/benchmark.h>
-#include <pthread.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "deep_stack.h"
 #include "bench_texts.h"
 #include "pcre_pattern.h"
 #include "strings/export.h"
@@ -163,14 +163,4 @@ void* runAll(void*) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    // std::regex recurses per character; give it a deep stack.
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, size_t(1) << 30);
-    pthread_t th;
-    pthread_create(&th, &attr, runAll, nullptr);
-    pthread_join(th, nullptr);
-    return 0;
-}
+int main(int argc, char** argv) { return runOnDeepStack(argc, argv, runAll); }
