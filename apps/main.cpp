@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "apps/commands.h"
+#include "apps/run_command.h"
 #include "platform/headless/script_api.h"
 
 namespace {
@@ -12,6 +13,7 @@ const char* const usageText =
     "usage: pellam [--json] call NAME [ARG...]\n"
     "       pellam [--json] exports\n"
     "       pellam batch < LINES\n"
+    "       pellam run FILE [METHOD] [ARG...]\n"
     "       pellam --help\n"
     "\n"
     "call     calls the export NAME of libpellam.so once, in a freshly loaded library. Each ARG is\n"
@@ -27,6 +29,10 @@ const char* const usageText =
     "         pointer for a text or pointer parameter), calls them in order in one loaded library\n"
     "         and writes one result object a line as --json does. A line that cannot be called\n"
     "         gets {\"error\": \"...\"} and the batch goes on; blank lines are skipped.\n"
+    "run      runs the script FILE (.ssl: its method run(var eventInfo Event)), or its METHOD with\n"
+    "         the ARGs as its parameters' values; prints the method's result, if any. Exit status:\n"
+    "         0 it ended, 1 a run-time error no onFail caught, 2 a syntax or load error (one line\n"
+    "         on standard error: file:line:column: message; a run-time error adds its call chain).\n"
     "\n"
     "Texts are bytes. JSON output writes valid UTF-8 as it is, control characters as escapes, and\n"
     "every other byte of 0x80 or above as \\u00XX of the byte value; in JSON input, \\u0000 to\n"
@@ -94,6 +100,8 @@ int run(int argc, char** argv) {
             return usageError("batch takes no arguments; it reads its calls from standard input");
         return runBatch(std::cin, std::cout, std::cerr);
     }
+    if (command == "run")
+        return runScriptFile(std::vector<std::string>(words.begin() + long(i), words.end()), std::cout, std::cerr);
     return usageError("unknown subcommand '" + command + "'");
 }
 

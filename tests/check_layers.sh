@@ -2,6 +2,7 @@
 # Rejects an include that runs from a lower layer to a higher one. Each folder may include its own
 # headers and those of the folders listed for it; the longest listed folder that holds a file is its
 # layer. Folders not listed (tests, bench, fuzz, apps and the other hosts) may include anything.
+# script/ is a host folder listed only so that no library folder includes it.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
@@ -25,6 +26,7 @@ dialogs: include strings frame text platform platform/kernel platform/gdi platfo
 files: include strings frame text platform platform/kernel platform/gdi platform/user platform/user/controls platform/commdlg
 serial: include strings frame text platform platform/kernel platform/gdi platform/user platform/user/controls
 assistant: include strings frame text platform platform/kernel
+script: include platform platform/kernel platform/gdi platform/user platform/user/controls
 '
 
 files=$(git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null || find . -name '*.h' -o -name '*.cpp')

@@ -1,0 +1,160 @@
+// Evaluating expressions and storing into variables, items and fields.
+#include <cmath>
+
+#include "script/evaluator.h"
+#include "script/operators.h"
+#include "script/table_cursor.h"
+
+namespace pellam::script {
+
+void runtimeError(const SourcePos& pos, const std::string& message) { throw RuntimeError(pos, message); }
+
+void Interpreter::Impl::checkStack(const SourcePos& pos)
+{
+    char here;
+    if (stackBase && stackBase - &here > kStackBudget)
+        runtimeError(pos, "the script is nested too deeply (its calls and expressions would exhaust the stack)");
+}
+
+Slot* Interpreter::Impl::findSlot(const std::string& key, Frame& frame)
+{
+    auto it = frame.slots.find(key);
+    if (it != frame.slots.end()) return &it->second;
+    if (frame.module) {
+        auto g = frame.module->globals.find(key);
+        if (g != frame.module->globals.end()) return &g->second;
+    }
+    return nullptr;
+}
+
+Value Interpreter::Impl::eval(const Expr& expr, Frame& frame)
+{
+    try {
+        return evalUnchecked(expr, frame);
+    } catch (const ValueError& e) {
+        runtimeError(expr.pos, e.what());
+    }
+}
+
+namespace {
+
+size_t arrayIndex(const ArrayData& a, const Value& index)
+{
+    double d = index.num();
+    if (d != std::trunc(d) || d < 1 || d > static_cast<double>(a.items.size()))
+        throw ValueError("index " + toText(index) + " is outside the Array of " + std::to_string(a.items.size()) +
+                         " items");
+    return static_cast<size_t>(d) - 1;
+}
+
+std::string dynKey(const Value& key)
+{
+    if (key.isBlank()) throw ValueError("a DynArray key cannot be blank");
+    return toText(key);
+}
+
+}  // namespace
+
+Value Interpreter::Impl::evalUnchecked(const Expr& expr, Frame& frame)
+{
+    switch (expr.kind) {
+    case ExprKind::Literal: return expr.value;
+    case ExprKind::Name: {
+        Slot* slot = findSlot(expr.name, frame);
+        if (!slot) runtimeError(expr.pos, "unknown variable '" + expr.value.str() + "'");
+        return slot->target().value;
+    }
+    case ExprKind::Unary: {
+        Value v = eval(*expr.target, frame);
+        return expr.op == "-" ? negate(v) : logicalNot(v);
+    }
+    case ExprKind::Binary: {
+        checkStack(expr.pos);
+        Value a = eval(*expr.args[0], frame);
+        Value b = eval(*expr.args[1], frame);  // and/or: both sides, always
+        return applyBinary(opFromText(expr.op), a, b);
+    }
+    case ExprKind::Call: return callNamed(expr, frame);
+    case ExprKind::MethodCall: return callMember(expr, frame);
+    case ExprKind::Field: {
+        Value target = eval(*expr.target, frame);
+        if (target.kind() != ValueKind::TCursor)
+            throw ValueError(std::string("a ") + kindName(target.kind()) + " has no field '" + expr.name + "'");
+        auto& cursor = target.cursorSlot();
+        if (!cursor) throw ValueError("the TCursor is not open");
+        return cursor->field(expr.name);
+    }
+    case ExprKind::Index: {
+        Value target = eval(*expr.target, frame);
+        Value index = eval(*expr.args[0], frame);
+        if (target.kind() == ValueKind::Array) {
+            ArrayData& a = target.arrayData();
+            return a.items[arrayIndex(a, index)];
+        }
+        if (target.kind() == ValueKind::DynArray) {
+            DynArrayData& d = target.dynArrayData();
+            auto it = d.items.find(dynKey(index));
+            if (it == d.items.end()) throw ValueError("the DynArray has no item \"" + dynKey(index) + "\"");
+            return it->second;
+        }
+        throw ValueError(std::string("a ") + kindName(target.kind()) + " cannot be indexed");
+    }
+    case ExprKind::Iif: {
+        Value cond = eval(*expr.args[0], frame);
+        if (cond.kind() != ValueKind::Logical) throw ValueError("iif expects a Logical condition");
+        return eval(*expr.args[cond.logical() ? 1 : 2], frame);
+    }
+    }
+    return Value();
+}
+
+void Interpreter::Impl::assign(const Expr& target, const Value& value, Frame& frame)
+{
+    try {
+        switch (target.kind) {
+        case ExprKind::Name: {
+            Slot* slot = findSlot(target.name, frame);
+            if (!slot) {
+                // An undeclared name becomes a variable of the method, of type AnyType.
+                Slot& fresh = frame.slots[target.name];
+                fresh.type = anyType();
+                fresh.value = convertTo(value, *fresh.type);
+                return;
+            }
+            if (slot->constant) throw ValueError("'" + target.value.str() + "' is a constant");
+            Slot& s = slot->target();
+            s.value = convertTo(value, *s.type);
+            return;
+        }
+        case ExprKind::Index: {
+            Value container = eval(*target.target, frame);
+            Value index = eval(*target.args[0], frame);
+            if (container.kind() == ValueKind::Array) {
+                ArrayData& a = container.arrayData();
+                a.items[arrayIndex(a, index)] = convertTo(value, *a.element);
+                return;
+            }
+            if (container.kind() == ValueKind::DynArray) {
+                DynArrayData& d = container.dynArrayData();
+                d.items[dynKey(index)] = convertTo(value, *d.element);
+                return;
+            }
+            throw ValueError(std::string("a ") + kindName(container.kind()) + " cannot be indexed");
+        }
+        case ExprKind::Field: {
+            Value container = eval(*target.target, frame);
+            if (container.kind() != ValueKind::TCursor)
+                throw ValueError(std::string("a ") + kindName(container.kind()) + " has no field '" + target.name + "'");
+            auto& cursor = container.cursorSlot();
+            if (!cursor) throw ValueError("the TCursor is not open");
+            cursor->setField(target.name, value);
+            return;
+        }
+        default: throw ValueError("cannot assign to this expression");
+        }
+    } catch (const ValueError& e) {
+        runtimeError(target.pos, e.what());
+    }
+}
+
+}  // namespace pellam::script

@@ -1,0 +1,33 @@
+// Variables: a slot holds a value under its declared type; a var parameter's slot stands for
+// the caller's variable. A frame is one method call's variables.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "script/ast.h"
+#include "script/types.h"
+
+namespace pellam::script {
+
+struct Module;
+
+struct Slot {
+    TypeRef type;
+    Value value;
+    bool constant = false;
+    Slot* alias = nullptr;  // a var parameter: the caller's slot
+    Slot& target() { return alias ? *alias : *this; }
+};
+
+// Node-based, so a slot's address stays valid while others are added.
+using SlotMap = std::unordered_map<std::string, Slot>;
+
+struct Frame {
+    Module* module = nullptr;
+    const MethodDecl* method = nullptr;
+    SlotMap slots;
+    Value result;
+};
+
+}  // namespace pellam::script
