@@ -15,7 +15,7 @@ class Interpreter;
 using BuiltinFunction = Value (*)(Interpreter& interp, std::vector<Value>& args);
 
 struct Builtin {
-    const char* name;  // lower case
+    const char* name;  // as scripts write it; looked up without regard to case
     int minArgs;
     int maxArgs;
     BuiltinFunction function;

@@ -119,13 +119,13 @@ Value keys(Interpreter&, std::vector<Value>& args)
 }  // namespace
 
 const Builtin kArrayBuiltins[] = {
-    {"setsize", 2, 2, setSize},
-    {"addlast", 2, 2, addLast},
+    {"setSize", 2, 2, setSize},
+    {"addLast", 2, 2, addLast},
     {"insert", 2, 3, insert},
     {"remove", 2, 2, remove},
     {"contains", 2, 2, contains},
     {"empty", 1, 1, empty},
-    {"removeitem", 2, 2, removeItem},
+    {"removeItem", 2, 2, removeItem},
     {"keys", 1, 2, keys},
     {nullptr, 0, 0, nullptr},
 };

@@ -62,11 +62,11 @@ Value blank(Interpreter&, std::vector<Value>&) { return Value(); }
 
 const Builtin kConversionBuiltins[] = {
     {"string", 1, 64, toStringValue},
-    {"smallint", 1, 1, toSmallInt},
-    {"longint", 1, 1, toLongInt},
+    {"smallInt", 1, 1, toSmallInt},
+    {"longInt", 1, 1, toLongInt},
     {"number", 1, 1, toNumber},
-    {"numval", 1, 1, numVal},
-    {"isblank", 1, 1, isBlank},
+    {"numVal", 1, 1, numVal},
+    {"isBlank", 1, 1, isBlank},
     {"blank", 0, 0, blank},
     {nullptr, 0, 0, nullptr},
 };

@@ -106,15 +106,15 @@ Value errorMessage(Interpreter& interp, std::vector<Value>&)
 
 const Builtin kHostBuiltins[] = {
     {"message", 0, 64, message},
-    {"msginfo", 2, 2, msgInfo},
-    {"msgstop", 2, 2, msgStop},
-    {"msgquestion", 2, 2, msgQuestion},
-    {"msgyesnocancel", 2, 2, msgYesNoCancel},
+    {"msgInfo", 2, 2, msgInfo},
+    {"msgStop", 2, 2, msgStop},
+    {"msgQuestion", 2, 2, msgQuestion},
+    {"msgYesNoCancel", 2, 2, msgYesNoCancel},
     {"sleep", 0, 1, sleepFor},
     {"beep", 0, 0, beep},
     {"fail", 0, 8, fail},
-    {"errorshow", 0, 0, errorShow},
-    {"errormessage", 0, 0, errorMessage},
+    {"errorShow", 0, 0, errorShow},
+    {"errorMessage", 0, 0, errorMessage},
     {nullptr, 0, 0, nullptr},
 };
 

@@ -120,11 +120,11 @@ Value format(Interpreter&, std::vector<Value>& args) { return Value::string(form
 
 const Builtin kStringBuiltins[] = {
     {"size", 1, 1, size},
-    {"substr", 2, 3, subStr},
+    {"subStr", 2, 3, subStr},
     {"upper", 1, 1, upper},
     {"lower", 1, 1, lower},
     {"search", 2, 2, search},
-    {"breakapart", 2, 3, breakApart},
+    {"breakApart", 2, 3, breakApart},
     {"chr", 1, 1, chr},
     {"ascii", 1, 1, ascii},
     {"fill", 2, 2, fill},

@@ -193,7 +193,7 @@ Value Interpreter::Impl::callMember(const Expr& call, Frame& frame)
         if (!lib->isOpen()) runtimeError(call.pos, "the library is not open (call " + call.name + " after open)");
         std::shared_ptr<Module> library = lib->module();  // stays loaded during the call even if closed
         const MethodDecl* m = library->method(call.name);
-        if (!m || m->isProc) runtimeError(call.pos, "the library " + library->unit.path + " has no method " + call.name);
+        if (!m || m->isProc) runtimeError(call.pos, "the library " + lib->name() + " has no method " + call.name);
         auto proto = frame.module->libraryPrototypes.find(call.name);
         if (proto == frame.module->libraryPrototypes.end())
             runtimeError(call.pos, "the method " + call.name + " is not declared in a 'Uses ObjectPAL' block");
@@ -231,9 +231,15 @@ Value Interpreter::Impl::callMember(const Expr& call, Frame& frame)
         if (static_cast<int>(args.size()) < b->minArgs || static_cast<int>(args.size()) > b->maxArgs)
             runtimeError(call.pos, std::string(b->name) + " does not take " + std::to_string(args.size() - 1) +
                                        " arguments after its receiver");
-        return b->function(interp, args);
+        try {
+            return b->function(interp, args);
+        } catch (const ScriptFailure&) {
+            throw;
+        } catch (const ValueError& e) {
+            runtimeError(call.pos, std::string(b->name) + ": " + e.what());
+        }
     } catch (const ValueError& e) {
-        runtimeError(call.pos, std::string(call.name) + ": " + e.what());
+        runtimeError(call.pos, e.what());
     }
 }
 

@@ -87,7 +87,7 @@ bool openLibrary(Interpreter& interp, LibraryObject& lib, const std::string& nam
         else return false;
     }
     try {
-        lib.setModule(interp.load(path));
+        lib.setModule(interp.load(path), name);
     } catch (const LoadError& e) {
         throw ValueError("the library " + name + " does not load: " + e.what());
     }
