@@ -136,13 +136,18 @@ private:
         }
     }
 
-    // A result type stands on the line of the ")" that closes the parameters.
+    // A result type stands on the line of the ")" that closes the parameters, and is no
+    // statement's start (a name followed by "=", ".", "(" or "[" begins the body instead).
     std::optional<TypeExpr> resultType()
     {
         const Token& close = t_[i_ - 1];
-        if (at().kind == TokenKind::Name && sameLine(close, at()) && !reservedWords().count(at().key))
-            return typeExpr();
-        return std::nullopt;
+        if (at().kind != TokenKind::Name || !sameLine(close, at()) || reservedWords().count(at().key))
+            return std::nullopt;
+        bool arrayType = at().is("array") || at().is("dynarray");
+        const Token& after = at(1);
+        if (!arrayType && (after.is("=") || after.is(".") || after.is("(") || after.is("[")))
+            return std::nullopt;
+        return typeExpr();
     }
 
     UsesBlock usesBlock()
