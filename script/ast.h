@@ -2,11 +2,13 @@
 // statements and expressions, each with its position.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "script/operators.h"
 #include "script/script_error.h"
 #include "script/value.h"
 
@@ -36,6 +38,7 @@ enum class ExprKind {
 
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
+struct Slot;
 
 struct Expr {
     ExprKind kind = ExprKind::Literal;
@@ -43,9 +46,14 @@ struct Expr {
     Value value;
     std::string name;  // Name, Call, MethodCall: lower case; Field: as written
     std::string op;
+    Op binaryOp = Op::Add;  // Binary: op, decoded once
     ExprPtr target;
     std::vector<ExprPtr> args;
     int height = 1;  // the longest path to a leaf: bounded, so evaluation cannot run out of stack
+    // Name: the slot found in the frame of that id (frame ids are never reused), so a variable
+    // read in a loop is looked up once per call.
+    mutable uint64_t slotFrame = 0;
+    mutable Slot* slot = nullptr;
 };
 
 enum class StmtKind {

@@ -68,7 +68,7 @@ void Interpreter::Impl::evalArguments(const std::vector<ExprPtr>& exprs, const s
         if (i < byRef.size() && byRef[i]) {
             if (e.kind != ExprKind::Name)
                 runtimeError(e.pos, "a var parameter needs a variable as its argument");
-            Slot* slot = findSlot(e.name, frame);
+            Slot* slot = findSlot(e, frame);
             if (!slot) runtimeError(e.pos, "unknown variable '" + e.value.str() + "'");
             if (slot->constant) runtimeError(e.pos, "a constant cannot be passed to a var parameter");
             refs[i] = &slot->target();

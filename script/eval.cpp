@@ -27,6 +27,28 @@ Slot* Interpreter::Impl::findSlot(const std::string& key, Frame& frame)
     return nullptr;
 }
 
+namespace {
+uint64_t nextFrameId()
+{
+    static uint64_t lastId = 0;
+    return ++lastId;
+}
+}  // namespace
+
+Frame::Frame() : id(nextFrameId()) {}
+void Frame::renewId() { id = nextFrameId(); }
+
+Slot* Interpreter::Impl::findSlot(const Expr& name, Frame& frame)
+{
+    if (name.slotFrame == frame.id) return name.slot;
+    Slot* slot = findSlot(name.name, frame);
+    if (slot) {
+        name.slotFrame = frame.id;
+        name.slot = slot;
+    }
+    return slot;
+}
+
 Value Interpreter::Impl::eval(const Expr& expr, Frame& frame)
 {
     try {
@@ -60,19 +82,19 @@ Value Interpreter::Impl::evalUnchecked(const Expr& expr, Frame& frame)
     switch (expr.kind) {
     case ExprKind::Literal: return expr.value;
     case ExprKind::Name: {
-        Slot* slot = findSlot(expr.name, frame);
+        Slot* slot = findSlot(expr, frame);
         if (!slot) runtimeError(expr.pos, "unknown variable '" + expr.value.str() + "'");
         return slot->target().value;
     }
     case ExprKind::Unary: {
         Value v = eval(*expr.target, frame);
-        return expr.op == "-" ? negate(v) : logicalNot(v);
+        return expr.op[0] == '-' ? negate(v) : logicalNot(v);
     }
     case ExprKind::Binary: {
         checkStack(expr.pos);
         Value a = eval(*expr.args[0], frame);
         Value b = eval(*expr.args[1], frame);  // and/or: both sides, always
-        return applyBinary(opFromText(expr.op), a, b);
+        return applyBinary(expr.binaryOp, a, b);
     }
     case ExprKind::Call: return callNamed(expr, frame);
     case ExprKind::MethodCall: return callMember(expr, frame);
@@ -113,9 +135,10 @@ void Interpreter::Impl::assign(const Expr& target, const Value& value, Frame& fr
     try {
         switch (target.kind) {
         case ExprKind::Name: {
-            Slot* slot = findSlot(target.name, frame);
+            Slot* slot = findSlot(target, frame);
             if (!slot) {
                 // An undeclared name becomes a variable of the method, of type AnyType.
+                frame.renewId();
                 Slot& fresh = frame.slots[target.name];
                 fresh.type = anyType();
                 fresh.value = convertTo(value, *fresh.type);

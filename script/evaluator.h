@@ -30,6 +30,7 @@ struct Interpreter::Impl {
     Value eval(const Expr& expr, Frame& frame);
     Value evalUnchecked(const Expr& expr, Frame& frame);
     Slot* findSlot(const std::string& key, Frame& frame);
+    Slot* findSlot(const Expr& name, Frame& frame);  // cached in the Name expression
     void assign(const Expr& target, const Value& value, Frame& frame);
     void checkStack(const SourcePos& pos);
 

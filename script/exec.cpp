@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "script/evaluator.h"
+#include "script/operators.h"
 #include "script/table_cursor.h"
 
 namespace pellam::script {
@@ -36,6 +37,42 @@ double numeric(Interpreter::Impl& impl, const Expr& expr, Frame& frame, bool& in
     return v.num();
 }
 
+bool callsAnything(const Expr& e)
+{
+    if (e.kind == ExprKind::Call || e.kind == ExprKind::MethodCall) return true;
+    if (e.target && callsAnything(*e.target)) return true;
+    for (const auto& a : e.args)
+        if (callsAnything(*a)) return true;
+    return false;
+}
+
+// s = s + text on a String variable appends to it where it stands, so a String built piece by
+// piece is not copied at every step. False when the statement is of another form, or when the
+// text makes calls (which could change s before it is read).
+bool appendInPlace(Interpreter::Impl& impl, const Stmt& s, Frame& frame)
+{
+    const Expr& target = *s.target;
+    const Expr& value = *s.value;
+    if (target.kind != ExprKind::Name || value.kind != ExprKind::Binary || value.binaryOp != Op::Add ||
+        value.args[0]->kind != ExprKind::Name || callsAnything(*value.args[1]))
+        return false;
+    Slot* slot = impl.findSlot(target, frame);
+    if (!slot || slot->constant || slot->type->base != BaseType::String || slot != impl.findSlot(*value.args[0], frame))
+        return false;
+    Slot& variable = slot->target();
+    if (variable.value.kind() != ValueKind::String || variable.type->base != BaseType::String) return false;
+    Value tail = impl.eval(*value.args[1], frame);
+    if (tail.kind() != ValueKind::String) {
+        try {
+            applyBinary(Op::Add, variable.value, tail);  // the error it makes
+        } catch (const ValueError& e) {
+            runtimeError(value.pos, e.what());
+        }
+    }
+    variable.value.appendString(tail.str());
+    return true;
+}
+
 }  // namespace
 
 Flow Interpreter::Impl::execBlock(const Block& block, Frame& frame)
@@ -50,7 +87,10 @@ Flow Interpreter::Impl::execBlock(const Block& block, Frame& frame)
 Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
 {
     switch (s.kind) {
-    case StmtKind::Assign: assign(*s.target, eval(*s.value, frame), frame); return Flow::Normal;
+    case StmtKind::Assign:
+        if (appendInPlace(*this, s, frame)) return Flow::Normal;
+        assign(*s.target, eval(*s.value, frame), frame);
+        return Flow::Normal;
     case StmtKind::Call: eval(*s.value, frame); return Flow::Normal;
     case StmtKind::If:
         checkStack(s.pos);
@@ -142,6 +182,7 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
     case StmtKind::QuitLoop: return Flow::QuitLoop;
     case StmtKind::Loop: return Flow::Loop;
     case StmtKind::Vars:
+        frame.renewId();
         for (const auto& v : s.vars) {
             Slot& slot = frame.slots[v.key];
             slot.type = frame.module->typeOf(v.type);
@@ -151,6 +192,7 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
         }
         return Flow::Normal;
     case StmtKind::Consts:
+        frame.renewId();
         for (const auto& c : s.consts) {
             Value value = eval(*c.value, frame);
             Slot& slot = frame.slots[c.key];

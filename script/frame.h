@@ -2,6 +2,7 @@
 // the caller's variable. A frame is one method call's variables.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -24,6 +25,11 @@ struct Slot {
 using SlotMap = std::unordered_map<std::string, Slot>;
 
 struct Frame {
+    Frame();
+    // Unique for the run of the process; renewed when the frame gains variables, so that no
+    // cached lookup outlives a new declaration that would hide what it found.
+    uint64_t id;
+    void renewId();
     Module* module = nullptr;
     const MethodDecl* method = nullptr;
     SlotMap slots;

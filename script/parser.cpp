@@ -382,6 +382,7 @@ private:
     ExprPtr binary(std::string op, ExprPtr left, ExprPtr right, SourcePos pos)
     {
         auto e = make(ExprKind::Binary, std::move(pos));
+        e->binaryOp = opFromText(op);
         e->op = std::move(op);
         e->height = std::max(left->height, right->height) + 1;
         if (e->height > kMaxNesting)

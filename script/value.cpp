@@ -32,7 +32,7 @@ Value Value::string(std::string s)
 {
     Value v;
     v.kind_ = ValueKind::String;
-    v.s_ = std::move(s);
+    v.object_ = std::make_shared<std::string>(std::move(s));
     return v;
 }
 Value Value::smallInt(int16_t n)
@@ -111,7 +111,7 @@ namespace {
 const std::string& Value::str() const
 {
     if (kind_ != ValueKind::String) wrongKind("String", kind_);
-    return s_;
+    return *static_cast<const std::string*>(object_.get());
 }
 int32_t Value::integer() const
 {
@@ -148,6 +148,13 @@ std::shared_ptr<TableCursor>& Value::cursorSlot() const
 {
     if (kind_ != ValueKind::TCursor) wrongKind("TCursor", kind_);
     return *static_cast<std::shared_ptr<TableCursor>*>(object_.get());
+}
+
+void Value::appendString(const std::string& tail)
+{
+    if (kind_ != ValueKind::String) wrongKind("String", kind_);
+    if (object_.use_count() > 1) object_ = std::make_shared<std::string>(str());
+    static_cast<std::string*>(object_.get())->append(tail);
 }
 
 bool DynKeyOrder::operator()(const std::string& a, const std::string& b) const

@@ -1,5 +1,6 @@
 // Script values: String, SmallInt, LongInt, Number, Logical, blank, and the shared objects Array,
-// DynArray, Library, TCursor and Event. A Value copies shallowly; assignment to a variable copies
+// DynArray, Library, TCursor and Event. A Value copies shallowly (a String's text too: it is
+// never changed while shared); assignment to a variable copies
 // arrays deeply (see types.h), so two variables never share an array.
 #pragma once
 
@@ -55,11 +56,14 @@ public:
     std::shared_ptr<LibraryObject> libraryObject() const;
     std::shared_ptr<TableCursor>& cursorSlot() const;  // null until the cursor is opened
 
+    // Appends to a String value (throws ValueError for another kind).
+    void appendString(const std::string& tail);
+
 private:
     ValueKind kind_ = ValueKind::Blank;
     int32_t i_ = 0;
     double d_ = 0;
-    std::string s_;
+    // A String's text (shared by copies, copied before an append when shared) or the object.
     std::shared_ptr<void> object_;
 };
 
