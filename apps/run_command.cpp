@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <new>
 #include <ostream>
 
 #include "apps/commands.h"
@@ -102,6 +103,9 @@ int runScriptFile(const std::vector<std::string>& words, std::ostream& out, std:
         return ExitFailure;
     } catch (const script::ValueError& e) {
         err << words[0] << ": " << e.what() << "\n";
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        err << words[0] << ": out of memory\n";
         return ExitFailure;
     }
     return ExitOk;

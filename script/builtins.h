@@ -30,8 +30,7 @@ extern const Builtin kStringBuiltins[];
 extern const Builtin kArrayBuiltins[];
 extern const Builtin kHostBuiltins[];
 
-// The largest String a built-in makes, and the most items an Array may have.
-inline constexpr std::size_t kMaxBuiltString = std::size_t{64} << 20;
+// The most items an Array may have.
 inline constexpr std::size_t kMaxArrayItems = std::size_t{1} << 24;
 
 }  // namespace pellam::script

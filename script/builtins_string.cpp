@@ -106,7 +106,7 @@ Value fill(Interpreter&, std::vector<Value>& args)
     const std::string& s = args[0].str();
     int64_t count = whole(args[1], "the count");
     if (count < 0) throw ValueError("the count cannot be negative");
-    if (!s.empty() && static_cast<size_t>(count) > kMaxBuiltString / s.size())
+    if (!s.empty() && static_cast<size_t>(count) > kMaxStringBytes / s.size())
         throw ValueError("the String would be longer than 64 MB");
     std::string out;
     out.reserve(s.size() * static_cast<size_t>(count));

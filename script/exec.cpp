@@ -69,7 +69,11 @@ bool appendInPlace(Interpreter::Impl& impl, const Stmt& s, Frame& frame)
             runtimeError(value.pos, e.what());
         }
     }
-    variable.value.appendString(tail.str());
+    try {
+        variable.value.appendString(tail.str());
+    } catch (const ValueError& e) {
+        runtimeError(value.pos, e.what());
+    }
     return true;
 }
 
@@ -78,7 +82,12 @@ bool appendInPlace(Interpreter::Impl& impl, const Stmt& s, Frame& frame)
 Flow Interpreter::Impl::execBlock(const Block& block, Frame& frame)
 {
     for (const auto& stmt : block) {
-        Flow flow = exec(*stmt, frame);
+        Flow flow;
+        try {
+            flow = exec(*stmt, frame);
+        } catch (const ValueError& e) {
+            runtimeError(stmt->pos, e.what());  // every error leaves a statement with its position
+        }
         if (flow != Flow::Normal) return flow;
     }
     return Flow::Normal;

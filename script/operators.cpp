@@ -95,6 +95,8 @@ Value applyBinary(Op op, const Value& a, const Value& b)
     switch (op) {
     case Op::Add:
         if (a.kind() == ValueKind::String && b.kind() == ValueKind::String) {
+            if (a.str().size() + b.str().size() > kMaxStringBytes)
+                throw ValueError("the String would be longer than 64 MB");
             std::string joined;
             joined.reserve(a.str().size() + b.str().size());
             joined += a.str();

@@ -153,6 +153,7 @@ std::shared_ptr<TableCursor>& Value::cursorSlot() const
 void Value::appendString(const std::string& tail)
 {
     if (kind_ != ValueKind::String) wrongKind("String", kind_);
+    if (str().size() + tail.size() > kMaxStringBytes) throw ValueError("the String would be longer than 64 MB");
     if (object_.use_count() > 1) object_ = std::make_shared<std::string>(str());
     static_cast<std::string*>(object_.get())->append(tail);
 }

@@ -4,6 +4,7 @@
 // arrays deeply (see types.h), so two variables never share an array.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace pellam::script {
+
+// The longest String a script can make: 64 MB (joining or filling beyond it is an error, so a
+// doubling loop stops with a message instead of exhausting memory).
+inline constexpr std::size_t kMaxStringBytes = std::size_t{64} << 20;
 
 enum class ValueKind { Blank, String, SmallInt, LongInt, Number, Logical, Array, DynArray, Library, TCursor, Event };
 
