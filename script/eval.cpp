@@ -53,7 +53,10 @@ Value Interpreter::Impl::eval(const Expr& expr, Frame& frame)
 {
     try {
         return evalUnchecked(expr, frame);
-    } catch (const ValueError& e) {
+    } catch (const RuntimeError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // ValueErrors of values and built-ins; anything else a cursor or the library may throw.
         runtimeError(expr.pos, e.what());
     }
 }
