@@ -78,6 +78,19 @@ std::string dynKey(const Value& key)
     return toText(key);
 }
 
+// A scalar already of the variable's type needs no conversion.
+bool storesAsIs(const TypeSpec& type, const Value& v)
+{
+    switch (type.base) {
+    case BaseType::LongInt: return v.kind() == ValueKind::LongInt;
+    case BaseType::Number: return v.kind() == ValueKind::Number;
+    case BaseType::SmallInt: return v.kind() == ValueKind::SmallInt;
+    case BaseType::String: return v.kind() == ValueKind::String;
+    case BaseType::Logical: return v.kind() == ValueKind::Logical;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 Value Interpreter::Impl::evalUnchecked(const Expr& expr, Frame& frame)
@@ -94,9 +107,23 @@ Value Interpreter::Impl::evalUnchecked(const Expr& expr, Frame& frame)
         return expr.op[0] == '-' ? negate(v) : logicalNot(v);
     }
     case ExprKind::Binary: {
-        checkStack(expr.pos);
         Value a = eval(*expr.args[0], frame);
         Value b = eval(*expr.args[1], frame);  // and/or: both sides, always
+        // Two LongInts, the commonest case in loops, without the general dispatch.
+        if (a.kind() == ValueKind::LongInt && b.kind() == ValueKind::LongInt) {
+            int64_t x = a.integer(), y = b.integer();
+            switch (expr.binaryOp) {
+            case Op::Add: if (int64_t r = x + y; r >= INT32_MIN && r <= INT32_MAX) return Value::longInt(int32_t(r)); break;
+            case Op::Sub: if (int64_t r = x - y; r >= INT32_MIN && r <= INT32_MAX) return Value::longInt(int32_t(r)); break;
+            case Op::Eq: return Value::logical(x == y);
+            case Op::Ne: return Value::logical(x != y);
+            case Op::Lt: return Value::logical(x < y);
+            case Op::Gt: return Value::logical(x > y);
+            case Op::Le: return Value::logical(x <= y);
+            case Op::Ge: return Value::logical(x >= y);
+            default: break;
+            }
+        }
         return applyBinary(expr.binaryOp, a, b);
     }
     case ExprKind::Call: return callNamed(expr, frame);
@@ -149,7 +176,8 @@ void Interpreter::Impl::assign(const Expr& target, const Value& value, Frame& fr
             }
             if (slot->constant) throw ValueError("'" + target.value.str() + "' is a constant");
             Slot& s = slot->target();
-            s.value = convertTo(value, *s.type);
+            if (storesAsIs(*s.type, value)) s.value = value;
+            else s.value = convertTo(value, *s.type);
             return;
         }
         case ExprKind::Index: {

@@ -12,7 +12,9 @@ namespace pellam::script {
 
 enum class Flow { Normal, QuitLoop, Loop, Return };
 
-// How far below the outermost call the stack may grow before a script is stopped.
+// How far below the outermost call the stack may grow before a script is stopped. Checked at
+// each call: within one call, statements and expressions nest at most kMaxNesting deep, so the
+// stack one call can add on top is bounded.
 inline constexpr long kStackBudget = 3L << 20;
 
 struct Interpreter::Impl {

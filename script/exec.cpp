@@ -102,18 +102,15 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
         return Flow::Normal;
     case StmtKind::Call: eval(*s.value, frame); return Flow::Normal;
     case StmtKind::If:
-        checkStack(s.pos);
         if (condition(*this, *s.cond, frame)) return execBlock(s.body, frame);
         return execBlock(s.elseBody, frame);
     case StmtKind::While: {
-        checkStack(s.pos);
         Flow out = Flow::Normal;
         while (condition(*this, *s.cond, frame))
             if (!continues(execBlock(s.body, frame), out)) break;
         return out;
     }
     case StmtKind::For: {
-        checkStack(s.pos);
         bool integral = true;
         double from = numeric(*this, *s.value, frame, integral);
         double to = numeric(*this, *s.limit, frame, integral);
@@ -127,7 +124,6 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
         return out;
     }
     case StmtKind::ForEach: {
-        checkStack(s.pos);
         Value container = eval(*s.value, frame);
         if (container.kind() != ValueKind::DynArray)
             runtimeError(s.value->pos, std::string("forEach expects a DynArray, found a ") + kindName(container.kind()));
@@ -141,12 +137,10 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
         return out;
     }
     case StmtKind::Switch:
-        checkStack(s.pos);
         for (const auto& c : s.cases)
             if (condition(*this, *c.cond, frame)) return execBlock(c.body, frame);
         return execBlock(s.elseBody, frame);
     case StmtKind::Scan: {
-        checkStack(s.pos);
         Value tc = eval(*s.value, frame);
         if (tc.kind() != ValueKind::TCursor)
             runtimeError(s.value->pos, std::string("scan expects a TCursor, found a ") + kindName(tc.kind()));
@@ -166,7 +160,6 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
         return out;
     }
     case StmtKind::Try: {
-        checkStack(s.pos);
         int savedDepth = depth;
         try {
             return execBlock(s.body, frame);
