@@ -86,11 +86,7 @@ Value Interpreter::Impl::invoke(Module& module, const MethodDecl& method, std::v
     if (depth >= kMaxCallDepth)
         runtimeError(callPos, "more than " + std::to_string(kMaxCallDepth) + " nested calls (runaway recursion?)");
     checkStack(callPos);
-    struct DepthGuard {
-        int& d;
-        explicit DepthGuard(int& depthRef) : d(depthRef) { ++d; }
-        ~DepthGuard() { --d; }
-    } guard(depth);
+    DepthGuard guard(depth);
 
     Frame frame;
     frame.module = &module;
@@ -181,7 +177,10 @@ Value Interpreter::Impl::callMember(const Expr& call, Frame& frame)
             try {
                 if (call.name == "close") {
                     checkArity(call.pos, "close", 0, args.size());
-                    lib->close();
+                    if (std::shared_ptr<Module> open = lib->module()) {
+                        lib->close();  // closed even when its close method fails
+                        runLibraryEvent(interp, *open, "close");
+                    }
                     return Value();
                 }
                 checkArity(call.pos, "open", 1, args.size());

@@ -49,6 +49,16 @@ struct Interpreter::Impl {
     std::shared_ptr<Module> loadUnit(Unit unit, const std::string& directory);
 };
 
+// One more level of calls (or of libraries loading while a Const block opens another) for as
+// long as it lives.
+struct DepthGuard {
+    explicit DepthGuard(int& depthRef) : d(depthRef) { ++d; }
+    ~DepthGuard() { --d; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    int& d;
+};
+
 // A RuntimeError at `pos` with `message`.
 [[noreturn]] void runtimeError(const SourcePos& pos, const std::string& message);
 

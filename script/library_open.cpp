@@ -8,6 +8,7 @@
 
 #include "script/interpreter.h"
 #include "script/library_object.h"
+#include "script/module.h"
 #include "script/script_error.h"
 
 #ifndef PELLAM_HOST_DIR
@@ -44,6 +45,14 @@ bool isFile(const std::string& path)
 }
 
 }  // namespace
+
+void runLibraryEvent(Interpreter& interp, Module& module, const char* event)
+{
+    const MethodDecl* m = module.method(event);
+    if (!m || m->isProc || m->params.size() != 1 || module.typeOf(m->params[0].type)->base != BaseType::Event)
+        return;
+    interp.call(module, event, {Value::event()});
+}
 
 std::string resolveScriptPath(const std::string& name, const std::string& baseDirectory, std::string& error)
 {
@@ -86,11 +95,14 @@ bool openLibrary(Interpreter& interp, LibraryObject& lib, const std::string& nam
         else if (isFile(dir + upper)) path = dir + upper;
         else return false;
     }
+    std::shared_ptr<Module> module;
     try {
-        lib.setModule(interp.load(path), name);
+        module = interp.load(path);
     } catch (const LoadError& e) {
         throw ValueError("the library " + name + " does not load: " + e.what());
     }
+    lib.setModule(module, name);
+    runLibraryEvent(interp, *module, "open");
     return true;
 }
 

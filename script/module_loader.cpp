@@ -119,6 +119,16 @@ std::shared_ptr<Module> Interpreter::Impl::loadUnit(Unit unit, const std::string
     }
     char here;
     if (depth == 0) stackBase = &here;
+    // A Const block may open a library, whose Const block may open another: bounded like calls.
+    SourcePos start{m.unit.path, 1, 1};
+    if (depth >= kMaxCallDepth)
+        throw LoadError(start, "more than " + std::to_string(kMaxCallDepth) + " nested calls and library loads");
+    try {
+        checkStack(start);
+    } catch (const RuntimeError& e) {
+        throw LoadError(start, e.message());
+    }
+    DepthGuard guard(depth);
     Frame frame;
     frame.module = &m;
     for (const auto& c : m.unit.consts) {
