@@ -18,7 +18,7 @@ using script::BaseType;
 using ScriptValue = script::Value;
 
 // A command-line text as the value a parameter of `type` takes.
-bool argumentFor(const std::string& text, const script::TypeSpec& type, ScriptValue& out)
+bool argumentFor(const std::string& text, const script::DeclaredType& type, ScriptValue& out)
 {
     switch (type.base) {
     case BaseType::SmallInt:

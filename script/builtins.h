@@ -1,6 +1,7 @@
-// The built-in procedures and methods: conversions, strings, arrays and dynamic arrays, the
-// message boxes, message(), sleep(), beep(), fail() and the error procedures. A method form
-// x.f(a) calls f(x, a).
+// The built-in procedures and methods (looked up in builtins.cpp, defined by family in
+// builtins_conversion.cpp, builtins_string.cpp, builtins_array.cpp, builtins_host.cpp):
+// conversions, strings, arrays and dynamic arrays, the message boxes, message(), sleep(),
+// beep(), fail() and the error procedures. A method form x.f(a) calls f(x, a).
 #pragma once
 
 #include <string>

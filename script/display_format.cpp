@@ -11,7 +11,7 @@ namespace pellam::script {
 
 namespace {
 
-struct Spec {
+struct Layout {
     int width = 0;
     int decimals = -1;
     bool thousands = false, zeros = false, dollar = false, blankZero = false;
@@ -26,9 +26,9 @@ int readInt(const std::string& s, size_t& i)
     return n;
 }
 
-Spec parse(const std::string& text)
+Layout parse(const std::string& text)
 {
-    Spec spec;
+    Layout layout;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(',', start);
@@ -41,21 +41,21 @@ Spec parse(const std::string& text)
         auto bad = [&] { throw ValueError("unknown display format \"" + part + "\""); };
         switch (code) {
         case 'W':
-            spec.width = readInt(part, i);
+            layout.width = readInt(part, i);
             if (i < part.size() && part[i] == '.') {
                 ++i;
-                spec.decimals = readInt(part, i);
-                if (spec.decimals > 15) spec.decimals = 15;
+                layout.decimals = readInt(part, i);
+                if (layout.decimals > 15) layout.decimals = 15;
             }
             if (i != part.size()) bad();
             break;
         case 'E':
             for (; i < part.size(); ++i) {
                 switch (std::toupper(static_cast<unsigned char>(part[i]))) {
-                case 'C': spec.thousands = true; break;
-                case 'Z': spec.zeros = true; break;
-                case '$': spec.dollar = true; break;
-                case 'B': spec.blankZero = true; break;
+                case 'C': layout.thousands = true; break;
+                case 'Z': layout.zeros = true; break;
+                case '$': layout.dollar = true; break;
+                case 'B': layout.blankZero = true; break;
                 case 'N':
                 case 'W': break;
                 default: bad();
@@ -67,16 +67,16 @@ Spec parse(const std::string& text)
         case 'L': {
             if (part.size() != 2) bad();
             char c = static_cast<char>(std::toupper(static_cast<unsigned char>(part[1])));
-            if (code == 'A' && (c == 'L' || c == 'R' || c == 'C')) spec.align = c;
-            else if (code == 'C' && (c == 'U' || c == 'L')) spec.textCase = c;
-            else if (code == 'L' && (c == 'T' || c == 'Y' || c == 'O')) spec.logical = c;
+            if (code == 'A' && (c == 'L' || c == 'R' || c == 'C')) layout.align = c;
+            else if (code == 'C' && (c == 'U' || c == 'L')) layout.textCase = c;
+            else if (code == 'L' && (c == 'T' || c == 'Y' || c == 'O')) layout.logical = c;
             else bad();
             break;
         }
         default: bad();
         }
     }
-    return spec;
+    return layout;
 }
 
 std::string groupThousands(const std::string& digits)
@@ -90,25 +90,25 @@ std::string groupThousands(const std::string& digits)
     return out;
 }
 
-std::string number(const Spec& spec, double d)
+std::string number(const Layout& layout, double d)
 {
-    if (spec.blankZero && d == 0) return "";
+    if (layout.blankZero && d == 0) return "";
     std::string text;
-    if (spec.decimals >= 0) {
+    if (layout.decimals >= 0) {
         char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.*f", spec.decimals, std::fabs(d));
+        std::snprintf(buffer, sizeof buffer, "%.*f", layout.decimals, std::fabs(d));
         text = buffer;
     } else {
         text = numberText(std::fabs(d));
     }
     bool negative = d < 0 && text.find_first_not_of("0.") != std::string::npos;
-    if (spec.thousands && text.find('E') == std::string::npos) {
+    if (layout.thousands && text.find('E') == std::string::npos) {
         size_t dot = text.find('.');
         text = groupThousands(text.substr(0, dot)) + (dot == std::string::npos ? "" : text.substr(dot));
     }
-    std::string sign = std::string(negative ? "-" : "") + (spec.dollar ? "$" : "");
-    if (spec.zeros && static_cast<int>(sign.size() + text.size()) < spec.width)
-        text.insert(0, static_cast<size_t>(spec.width) - sign.size() - text.size(), '0');
+    std::string sign = std::string(negative ? "-" : "") + (layout.dollar ? "$" : "");
+    if (layout.zeros && static_cast<int>(sign.size() + text.size()) < layout.width)
+        text.insert(0, static_cast<size_t>(layout.width) - sign.size() - text.size(), '0');
     return sign + text;
 }
 
@@ -123,25 +123,25 @@ std::string pad(const std::string& text, int width, char align)
 
 }  // namespace
 
-std::string formatValue(const std::string& specText, const Value& value)
+std::string formatValue(const std::string& formatText, const Value& value)
 {
-    Spec spec = parse(specText);
+    Layout layout = parse(formatText);
     std::string text;
-    char align = spec.align;
+    char align = layout.align;
     if (value.isNumeric()) {
-        text = number(spec, value.num());
+        text = number(layout, value.num());
         if (!align) align = 'R';
     } else if (value.kind() == ValueKind::Logical) {
         bool b = value.logical();
-        text = spec.logical == 'Y' ? (b ? "Yes" : "No") : spec.logical == 'O' ? (b ? "On" : "Off") : (b ? "True" : "False");
+        text = layout.logical == 'Y' ? (b ? "Yes" : "No") : layout.logical == 'O' ? (b ? "On" : "Off") : (b ? "True" : "False");
     } else {
         text = toText(value);
-        if (spec.textCase)
+        if (layout.textCase)
             for (char& c : text)
-                c = static_cast<char>(spec.textCase == 'U' ? std::toupper(static_cast<unsigned char>(c))
+                c = static_cast<char>(layout.textCase == 'U' ? std::toupper(static_cast<unsigned char>(c))
                                                            : std::tolower(static_cast<unsigned char>(c)));
     }
-    return pad(text, spec.width, align ? align : 'L');
+    return pad(text, layout.width, align ? align : 'L');
 }
 
 }  // namespace pellam::script

@@ -1,11 +1,11 @@
-// format(spec, value): display formats, specs separated by ",":
+// format(codes, value): display formats, codes separated by ",":
 //   W<width>[.<decimals>]  width (0: as wide as needed) and, for numbers, decimals
 //   E<codes>               numbers: C thousands separators, Z zeros up to the width, $ a leading
 //                          "$", B an empty text for zero; N and W are accepted and change nothing
 //   A<L|R|C>               alignment inside the width (numbers R, texts L by default)
 //   C<U|L>                 texts in upper or lower case
 //   L<T|Y|O>               Logicals as True/False, Yes/No, On/Off
-// A text longer than the width is not cut. Throws ValueError for a spec it does not know.
+// A text longer than the width is not cut. Throws ValueError for a code it does not know.
 #pragma once
 
 #include <string>
@@ -14,6 +14,6 @@
 
 namespace pellam::script {
 
-std::string formatValue(const std::string& spec, const Value& value);
+std::string formatValue(const std::string& codes, const Value& value);
 
 }  // namespace pellam::script

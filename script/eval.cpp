@@ -79,7 +79,7 @@ std::string dynKey(const Value& key)
 }
 
 // A scalar already of the variable's type needs no conversion.
-bool storesAsIs(const TypeSpec& type, const Value& v)
+bool storesAsIs(const DeclaredType& type, const Value& v)
 {
     switch (type.base) {
     case BaseType::LongInt: return v.kind() == ValueKind::LongInt;

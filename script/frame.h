@@ -1,5 +1,5 @@
 // Variables: a slot holds a value under its declared type; a var parameter's slot stands for
-// the caller's variable. A frame is one method call's variables.
+// the caller's variable. A frame is one method call's variables (its id is made in eval.cpp).
 #pragma once
 
 #include <cstdint>

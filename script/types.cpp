@@ -12,7 +12,7 @@ namespace {
 
 TypeRef base(BaseType b)
 {
-    auto t = std::make_shared<TypeSpec>();
+    auto t = std::make_shared<DeclaredType>();
     t->base = b;
     return t;
 }
@@ -37,7 +37,7 @@ const char* baseName(BaseType b)
 
 }  // namespace
 
-std::string TypeSpec::name() const
+std::string DeclaredType::name() const
 {
     if (base == BaseType::Array)
         return std::string("Array[") + (size >= 0 ? std::to_string(size) : "") + "] " + element->name();
@@ -68,14 +68,14 @@ TypeRef baseTypeNamed(const std::string& key)
 
 TypeRef makeArrayType(TypeRef element, int size, bool dyn)
 {
-    auto t = std::make_shared<TypeSpec>();
+    auto t = std::make_shared<DeclaredType>();
     t->base = dyn ? BaseType::DynArray : BaseType::Array;
     t->element = std::move(element);
     t->size = dyn ? -1 : size;
     return t;
 }
 
-bool sameType(const TypeSpec& a, const TypeSpec& b)
+bool sameType(const DeclaredType& a, const DeclaredType& b)
 {
     if (a.base != b.base) return false;
     if (a.base == BaseType::Array || a.base == BaseType::DynArray)
@@ -129,20 +129,20 @@ int64_t integral(const Value& v, const char* typeName)
     return static_cast<int64_t>(std::trunc(d));
 }
 
-[[noreturn]] void cannotStore(const Value& v, const TypeSpec& type)
+[[noreturn]] void cannotStore(const Value& v, const DeclaredType& type)
 {
     throw ValueError(std::string("a ") + kindName(v.kind()) + " cannot be stored as a " + type.name());
 }
 
 }  // namespace
 
-Value convertTo(const Value& v, const TypeSpec& type)
+Value convertTo(const Value& v, const DeclaredType& type)
 {
     if (v.isBlank() && type.base != BaseType::Array && type.base != BaseType::DynArray) return v;
     switch (type.base) {
     case BaseType::AnyType:
         if (v.kind() == ValueKind::Array || v.kind() == ValueKind::DynArray) {
-            TypeSpec same;
+            DeclaredType same;
             same.base = v.kind() == ValueKind::Array ? BaseType::Array : BaseType::DynArray;
             same.element = v.kind() == ValueKind::Array ? v.arrayData().element : v.dynArrayData().element;
             same.size = v.kind() == ValueKind::Array && !v.arrayData().resizeable
@@ -167,7 +167,7 @@ Value convertTo(const Value& v, const TypeSpec& type)
         if (v.kind() != ValueKind::Logical) cannotStore(v, type);
         return v;
     case BaseType::Array: {
-        if (v.isBlank()) return initialValue(std::make_shared<TypeSpec>(type));
+        if (v.isBlank()) return initialValue(std::make_shared<DeclaredType>(type));
         if (v.kind() != ValueKind::Array) cannotStore(v, type);
         const ArrayData& from = v.arrayData();
         if (type.size >= 0 && static_cast<int>(from.items.size()) != type.size)
@@ -181,7 +181,7 @@ Value convertTo(const Value& v, const TypeSpec& type)
         return Value::array(to);
     }
     case BaseType::DynArray: {
-        if (v.isBlank()) return initialValue(std::make_shared<TypeSpec>(type));
+        if (v.isBlank()) return initialValue(std::make_shared<DeclaredType>(type));
         if (v.kind() != ValueKind::DynArray) cannotStore(v, type);
         auto to = std::make_shared<DynArrayData>();
         to->element = type.element;

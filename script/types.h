@@ -10,7 +10,7 @@ namespace pellam::script {
 
 enum class BaseType { AnyType, String, SmallInt, LongInt, Number, Logical, Array, DynArray, Library, TCursor, Event };
 
-struct TypeSpec {
+struct DeclaredType {
     BaseType base = BaseType::AnyType;
     TypeRef element;  // Array and DynArray
     int size = -1;    // Array[n]: n; Array[]: -1
@@ -24,7 +24,7 @@ TypeRef baseTypeNamed(const std::string& key);
 TypeRef makeArrayType(TypeRef element, int size, bool dyn);
 
 // Two types hold the same values (aliases resolved; arrays by their element types and sizes).
-bool sameType(const TypeSpec& a, const TypeSpec& b);
+bool sameType(const DeclaredType& a, const DeclaredType& b);
 
 // The value a newly declared variable holds: blank, or an empty (or n blank items) array, an
 // unopened cursor or library, an event.
@@ -34,7 +34,7 @@ Value initialValue(const TypeRef& type);
 // hold it is an error, never a wrap; a Number to an integer type truncates toward zero), numbers
 // and Logicals to String by their text, arrays copied item by item. Throws ValueError for a value
 // the type cannot hold.
-Value convertTo(const Value& v, const TypeSpec& type);
+Value convertTo(const Value& v, const DeclaredType& type);
 
 // An integer result checked against the range of its kind (SmallInt or LongInt).
 Value checkedInteger(int64_t n, ValueKind kind);

@@ -22,8 +22,8 @@ enum class ValueKind { Blank, String, SmallInt, LongInt, Number, Logical, Array,
 // "String", "SmallInt", ...: the type's name as scripts write it.
 const char* kindName(ValueKind kind);
 
-struct TypeSpec;
-using TypeRef = std::shared_ptr<const TypeSpec>;
+struct DeclaredType;
+using TypeRef = std::shared_ptr<const DeclaredType>;
 struct ArrayData;
 struct DynArrayData;
 class LibraryObject;
