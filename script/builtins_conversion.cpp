@@ -29,7 +29,7 @@ Value numericOf(const Value& v)
 {
     if (v.kind() == ValueKind::String) return Value::number(parseNumber(v.str()));
     if (v.isNumeric() || v.isBlank()) return v;
-    throw ValueError(std::string("a ") + kindName(v.kind()) + " is not a number");
+    throw ValueError(aKind(v.kind()) + " is not a number");
 }
 
 Value toStringValue(Interpreter&, std::vector<Value>& args)

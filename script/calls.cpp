@@ -100,8 +100,8 @@ Value Interpreter::Impl::invoke(Module& module, const MethodDecl& method, std::v
             Slot* ref = i < refs.size() ? refs[i] : nullptr;
             if (!ref) runtimeError(callPos, "the var parameter " + p.name + " needs a variable");
             if (type->base != BaseType::AnyType && ref->type->base != BaseType::AnyType && !sameType(*type, *ref->type))
-                runtimeError(callPos, "the var parameter " + p.name + " of " + method.name + " is a " + type->name() +
-                                          ", the variable passed is a " + ref->type->name());
+                runtimeError(callPos, "the var parameter " + p.name + " of " + method.name + " is " + withArticle(type->name()) +
+                                          ", the variable passed is " + withArticle(ref->type->name()));
             slot.alias = ref;
         } else {
             try {
@@ -225,7 +225,7 @@ Value Interpreter::Impl::callMember(const Expr& call, Frame& frame)
             return cursor->call(call.name, args);
         }
         const Builtin* b = findBuiltin(call.name);
-        if (!b) runtimeError(call.pos, std::string("a ") + kindName(receiver.kind()) + " has no method " + call.name);
+        if (!b) runtimeError(call.pos, aKind(receiver.kind()) + " has no method " + call.name);
         args.insert(args.begin(), receiver);
         if (static_cast<int>(args.size()) < b->minArgs || static_cast<int>(args.size()) > b->maxArgs)
             runtimeError(call.pos, std::string(b->name) + " does not take " + std::to_string(args.size() - 1) +

@@ -131,7 +131,7 @@ Value Interpreter::Impl::evalUnchecked(const Expr& expr, Frame& frame)
     case ExprKind::Field: {
         Value target = eval(*expr.target, frame);
         if (target.kind() != ValueKind::TCursor)
-            throw ValueError(std::string("a ") + kindName(target.kind()) + " has no field '" + expr.name + "'");
+            throw ValueError(aKind(target.kind()) + " has no field '" + expr.name + "'");
         auto& cursor = target.cursorSlot();
         if (!cursor) throw ValueError("the TCursor is not open");
         return cursor->field(expr.name);
@@ -149,7 +149,7 @@ Value Interpreter::Impl::evalUnchecked(const Expr& expr, Frame& frame)
             if (it == d.items.end()) throw ValueError("the DynArray has no item \"" + dynKey(index) + "\"");
             return it->second;
         }
-        throw ValueError(std::string("a ") + kindName(target.kind()) + " cannot be indexed");
+        throw ValueError(aKind(target.kind()) + " cannot be indexed");
     }
     case ExprKind::Iif: {
         Value cond = eval(*expr.args[0], frame);
@@ -193,12 +193,12 @@ void Interpreter::Impl::assign(const Expr& target, const Value& value, Frame& fr
                 d.items[dynKey(index)] = convertTo(value, *d.element);
                 return;
             }
-            throw ValueError(std::string("a ") + kindName(container.kind()) + " cannot be indexed");
+            throw ValueError(aKind(container.kind()) + " cannot be indexed");
         }
         case ExprKind::Field: {
             Value container = eval(*target.target, frame);
             if (container.kind() != ValueKind::TCursor)
-                throw ValueError(std::string("a ") + kindName(container.kind()) + " has no field '" + target.name + "'");
+                throw ValueError(aKind(container.kind()) + " has no field '" + target.name + "'");
             auto& cursor = container.cursorSlot();
             if (!cursor) throw ValueError("the TCursor is not open");
             cursor->setField(target.name, value);

@@ -14,7 +14,7 @@ bool condition(Interpreter::Impl& impl, const Expr& expr, Frame& frame)
     Value v = impl.eval(expr, frame);
     if (v.kind() != ValueKind::Logical)
         runtimeError(expr.pos, std::string("expected a Logical condition, found ") +
-                                   (v.isBlank() ? "a blank value" : std::string("a ") + kindName(v.kind())));
+                                   aKind(v.kind()));
     return v.logical();
 }
 
@@ -126,7 +126,7 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
     case StmtKind::ForEach: {
         Value container = eval(*s.value, frame);
         if (container.kind() != ValueKind::DynArray)
-            runtimeError(s.value->pos, std::string("forEach expects a DynArray, found a ") + kindName(container.kind()));
+            runtimeError(s.value->pos, "forEach expects a DynArray, found " + aKind(container.kind()));
         std::vector<std::string> keys;
         for (const auto& item : container.dynArrayData().items) keys.push_back(item.first);
         Flow out = Flow::Normal;
@@ -143,7 +143,7 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
     case StmtKind::Scan: {
         Value tc = eval(*s.value, frame);
         if (tc.kind() != ValueKind::TCursor)
-            runtimeError(s.value->pos, std::string("scan expects a TCursor, found a ") + kindName(tc.kind()));
+            runtimeError(s.value->pos, "scan expects a TCursor, found " + aKind(tc.kind()));
         std::shared_ptr<TableCursor> cursor = tc.cursorSlot();
         if (!cursor) runtimeError(s.value->pos, "the TCursor is not open");
         Flow out = Flow::Normal;

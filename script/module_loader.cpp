@@ -31,7 +31,25 @@ public:
 
     void checkCall(const Expr& e)
     {
-        if (m_.method(e.name) || m_.exports.count(e.name) || findBuiltin(e.name)) return;
+        size_t given = e.args.size();
+        if (const MethodDecl* m = m_.method(e.name)) {
+            if (m->params.size() != given)
+                throw LoadError(e.pos, m->name + " expects " + std::to_string(m->params.size()) + " argument" +
+                                           (m->params.size() == 1 ? "" : "s") + ", found " + std::to_string(given));
+            return;
+        }
+        if (auto it = m_.exports.find(e.name); it != m_.exports.end()) {
+            const Prototype& p = *it->second->prototype;
+            if (p.params.size() != given)
+                throw LoadError(e.pos, p.name + " expects " + std::to_string(p.params.size()) + " argument" +
+                                           (p.params.size() == 1 ? "" : "s") + ", found " + std::to_string(given));
+            return;
+        }
+        if (const Builtin* b = findBuiltin(e.name)) {
+            if (static_cast<int>(given) < b->minArgs || static_cast<int>(given) > b->maxArgs)
+                throw LoadError(e.pos, std::string(b->name) + " does not take " + std::to_string(given) + " arguments");
+            return;
+        }
         throw LoadError(e.pos, "unknown method or procedure '" + e.name + "'");
     }
 

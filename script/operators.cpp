@@ -34,7 +34,7 @@ const char* opText(Op op)
 
 std::string describe(const Value& v)
 {
-    return v.isBlank() ? std::string("a blank value") : std::string("a ") + kindName(v.kind());
+    return aKind(v.kind());
 }
 
 [[noreturn]] void cannot(Op op, const Value& a, const Value& b)

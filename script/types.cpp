@@ -131,7 +131,7 @@ int64_t integral(const Value& v, const char* typeName)
 
 [[noreturn]] void cannotStore(const Value& v, const DeclaredType& type)
 {
-    throw ValueError(std::string("a ") + kindName(v.kind()) + " cannot be stored as a " + type.name());
+    throw ValueError(aKind(v.kind()) + " cannot be stored as " + withArticle(type.name()));
 }
 
 }  // namespace
@@ -171,8 +171,8 @@ Value convertTo(const Value& v, const DeclaredType& type)
         if (v.kind() != ValueKind::Array) cannotStore(v, type);
         const ArrayData& from = v.arrayData();
         if (type.size >= 0 && static_cast<int>(from.items.size()) != type.size)
-            throw ValueError("an Array of " + std::to_string(from.items.size()) + " items cannot be stored as a " +
-                             type.name());
+            throw ValueError("an Array of " + std::to_string(from.items.size()) + " items cannot be stored as " +
+                             withArticle(type.name()));
         auto to = std::make_shared<ArrayData>();
         to->element = type.element;
         to->resizeable = type.size < 0;

@@ -28,6 +28,18 @@ const char* kindName(ValueKind kind)
     return "?";
 }
 
+std::string aKind(ValueKind kind)
+{
+    if (kind == ValueKind::Blank) return "a blank value";
+    return withArticle(kindName(kind));
+}
+
+std::string withArticle(const std::string& name)
+{
+    bool vowel = !name.empty() && std::strchr("AEIOUaeiou", name[0]) != nullptr;
+    return (vowel ? "an " : "a ") + name;
+}
+
 Value Value::string(std::string s)
 {
     Value v;
@@ -104,7 +116,7 @@ namespace {
 [[noreturn]] void wrongKind(const char* wanted, ValueKind found)
 {
     if (found == ValueKind::Blank) throw ValueError(std::string("expected a ") + wanted + ", found a blank value");
-    throw ValueError(std::string("expected a ") + wanted + ", found a " + kindName(found));
+    throw ValueError(std::string("expected a ") + wanted + ", found " + aKind(found));
 }
 }  // namespace
 
@@ -182,7 +194,7 @@ std::string toText(const Value& v)
     case ValueKind::LongInt: return std::to_string(v.integer());
     case ValueKind::Number: return numberText(v.num());
     case ValueKind::Logical: return v.logical() ? "True" : "False";
-    default: throw ValueError(std::string("a ") + kindName(v.kind()) + " has no text");
+    default: throw ValueError(aKind(v.kind()) + " has no text");
     }
 }
 

@@ -21,6 +21,10 @@ enum class ValueKind { Blank, String, SmallInt, LongInt, Number, Logical, Array,
 
 // "String", "SmallInt", ...: the type's name as scripts write it.
 const char* kindName(ValueKind kind);
+// "a String", "an Array", "a blank value": the kind with its article, for messages.
+std::string aKind(ValueKind kind);
+// "a SmallInt", "an Array[] String": a type's name with its article.
+std::string withArticle(const std::string& name);
 
 struct DeclaredType;
 using TypeRef = std::shared_ptr<const DeclaredType>;
