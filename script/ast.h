@@ -99,6 +99,8 @@ struct Stmt {
     ExprPtr target, value, limit, step, cond;
     Block body, elseBody;
     bool hasElse = false;
+    // Assign of the form s = s + text where text runs no code: may append in place.
+    bool appendForm = false;
     std::vector<SwitchCase> cases;
     std::vector<VarDecl> vars;
     std::vector<ConstDecl> consts;

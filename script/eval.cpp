@@ -97,34 +97,83 @@ Value Interpreter::Impl::evalUnchecked(const Expr& expr, Frame& frame)
 {
     switch (expr.kind) {
     case ExprKind::Literal: return expr.value;
-    case ExprKind::Name: {
-        Slot* slot = findSlot(expr, frame);
-        if (!slot) runtimeError(expr.pos, "unknown variable '" + expr.value.str() + "'");
-        return slot->target().value;
+    case ExprKind::Name: return nameValue(expr, frame);
+    case ExprKind::Binary: return evalBinary(expr, frame);
+    default: return evalOther(expr, frame);
     }
+}
+
+const Value& Interpreter::Impl::nameValue(const Expr& expr, Frame& frame)
+{
+    Slot* slot = findSlot(expr, frame);
+    if (!slot) runtimeError(expr.pos, "unknown variable '" + expr.value.str() + "'");
+    return slot->target().value;
+}
+
+Value Interpreter::Impl::evalBinary(const Expr& expr, Frame& frame)
+{
+    // Operands that are names or literals are read where they stand, without a copy; the left
+    // one only when the right one cannot change it (it runs no code).
+    const Expr& left = *expr.args[0];
+    const Expr& right = *expr.args[1];
+    bool rightIsLeaf = right.kind == ExprKind::Literal || right.kind == ExprKind::Name;
+    Value heldLeft, heldRight;
+    const Value* ap;
+    if (left.kind == ExprKind::Literal) ap = &left.value;
+    else if (left.kind == ExprKind::Name && rightIsLeaf) ap = &nameValue(left, frame);
+    else ap = &(heldLeft = eval(left, frame));
+    const Value* bp;
+    if (right.kind == ExprKind::Literal) bp = &right.value;
+    else if (right.kind == ExprKind::Name) bp = &nameValue(right, frame);
+    else bp = &(heldRight = eval(right, frame));  // and/or: both sides, always
+    const Value& a = *ap;
+    const Value& b = *bp;
+    // Two LongInts, the commonest case in loops, without the general dispatch.
+    if (a.kind() == ValueKind::LongInt && b.kind() == ValueKind::LongInt) {
+        int64_t x = a.integer(), y = b.integer();
+        switch (expr.binaryOp) {
+        case Op::Add: if (int64_t r = x + y; r >= INT32_MIN && r <= INT32_MAX) return Value::longInt(int32_t(r)); break;
+        case Op::Sub: if (int64_t r = x - y; r >= INT32_MIN && r <= INT32_MAX) return Value::longInt(int32_t(r)); break;
+        case Op::Eq: return Value::logical(x == y);
+        case Op::Ne: return Value::logical(x != y);
+        case Op::Lt: return Value::logical(x < y);
+        case Op::Gt: return Value::logical(x > y);
+        case Op::Le: return Value::logical(x <= y);
+        case Op::Ge: return Value::logical(x >= y);
+        default: break;
+        }
+    }
+    // Numbers with at least one Number among them: double arithmetic (a result out of range goes
+    // the general way, which reports it).
+    if (a.isNumeric() && b.isNumeric() && (a.kind() == ValueKind::Number || b.kind() == ValueKind::Number)) {
+        double x = a.num(), y = b.num();
+        switch (expr.binaryOp) {
+        case Op::Add: if (double r = x + y; std::isfinite(r)) return Value::number(r); break;
+        case Op::Sub: if (double r = x - y; std::isfinite(r)) return Value::number(r); break;
+        case Op::Mul: if (double r = x * y; std::isfinite(r)) return Value::number(r); break;
+        case Op::Lt: return Value::logical(x < y);
+        case Op::Gt: return Value::logical(x > y);
+        case Op::Le: return Value::logical(x <= y);
+        case Op::Ge: return Value::logical(x >= y);
+        default: break;
+        }
+    }
+    try {
+        return applyBinary(expr.binaryOp, a, b);
+    } catch (const ValueError& e) {
+        runtimeError(expr.pos, e.what());
+    }
+}
+
+Value Interpreter::Impl::evalOther(const Expr& expr, Frame& frame)
+{
+    switch (expr.kind) {
+    case ExprKind::Literal:
+    case ExprKind::Name:
+    case ExprKind::Binary: return evalUnchecked(expr, frame);
     case ExprKind::Unary: {
         Value v = eval(*expr.target, frame);
         return expr.op[0] == '-' ? negate(v) : logicalNot(v);
-    }
-    case ExprKind::Binary: {
-        Value a = eval(*expr.args[0], frame);
-        Value b = eval(*expr.args[1], frame);  // and/or: both sides, always
-        // Two LongInts, the commonest case in loops, without the general dispatch.
-        if (a.kind() == ValueKind::LongInt && b.kind() == ValueKind::LongInt) {
-            int64_t x = a.integer(), y = b.integer();
-            switch (expr.binaryOp) {
-            case Op::Add: if (int64_t r = x + y; r >= INT32_MIN && r <= INT32_MAX) return Value::longInt(int32_t(r)); break;
-            case Op::Sub: if (int64_t r = x - y; r >= INT32_MIN && r <= INT32_MAX) return Value::longInt(int32_t(r)); break;
-            case Op::Eq: return Value::logical(x == y);
-            case Op::Ne: return Value::logical(x != y);
-            case Op::Lt: return Value::logical(x < y);
-            case Op::Gt: return Value::logical(x > y);
-            case Op::Le: return Value::logical(x <= y);
-            case Op::Ge: return Value::logical(x >= y);
-            default: break;
-            }
-        }
-        return applyBinary(expr.binaryOp, a, b);
     }
     case ExprKind::Call: return callNamed(expr, frame);
     case ExprKind::MethodCall: return callMember(expr, frame);

@@ -31,6 +31,9 @@ struct Interpreter::Impl {
     // eval.cpp
     Value eval(const Expr& expr, Frame& frame);
     Value evalUnchecked(const Expr& expr, Frame& frame);
+    const Value& nameValue(const Expr& name, Frame& frame);
+    Value evalBinary(const Expr& expr, Frame& frame);
+    Value evalOther(const Expr& expr, Frame& frame);  // the kinds off the hot path
     Slot* findSlot(const std::string& key, Frame& frame);
     Slot* findSlot(const Expr& name, Frame& frame);  // cached in the Name expression
     void assign(const Expr& target, const Value& value, Frame& frame);

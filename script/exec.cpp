@@ -37,25 +37,14 @@ double numeric(Interpreter::Impl& impl, const Expr& expr, Frame& frame, bool& in
     return v.num();
 }
 
-bool callsAnything(const Expr& e)
-{
-    if (e.kind == ExprKind::Call || e.kind == ExprKind::MethodCall) return true;
-    if (e.target && callsAnything(*e.target)) return true;
-    for (const auto& a : e.args)
-        if (callsAnything(*a)) return true;
-    return false;
-}
-
 // s = s + text on a String variable appends to it where it stands, so a String built piece by
 // piece is not copied at every step. False when the statement is of another form, or when the
 // text makes calls (which could change s before it is read).
 bool appendInPlace(Interpreter::Impl& impl, const Stmt& s, Frame& frame)
 {
+    if (!s.appendForm) return false;
     const Expr& target = *s.target;
     const Expr& value = *s.value;
-    if (target.kind != ExprKind::Name || value.kind != ExprKind::Binary || value.binaryOp != Op::Add ||
-        value.args[0]->kind != ExprKind::Name || callsAnything(*value.args[1]))
-        return false;
     Slot* slot = impl.findSlot(target, frame);
     if (!slot || slot->constant || slot->type->base != BaseType::String || slot != impl.findSlot(*value.args[0], frame))
         return false;

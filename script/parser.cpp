@@ -33,6 +33,15 @@ bool endsBlock(const Token& t)
     return t.kind == TokenKind::End || (t.kind == TokenKind::Name && words.count(t.key));
 }
 
+bool callsAnything(const Expr& e)
+{
+    if (e.kind == ExprKind::Call || e.kind == ExprKind::MethodCall) return true;
+    if (e.target && callsAnything(*e.target)) return true;
+    for (const auto& a : e.args)
+        if (callsAnything(*a)) return true;
+    return false;
+}
+
 class Parser {
 public:
     Parser(const std::vector<Token>& tokens, const std::string& object, Unit& unit)
@@ -349,6 +358,10 @@ private:
                 s->kind = StmtKind::Assign;
                 s->target = std::move(e);
                 s->value = expression();
+                const Expr& v = *s->value;
+                s->appendForm = s->target->kind == ExprKind::Name && v.kind == ExprKind::Binary &&
+                                v.binaryOp == Op::Add && v.args[0]->kind == ExprKind::Name &&
+                                v.args[0]->name == s->target->name && !callsAnything(*v.args[1]);
             } else {
                 if (e->kind != ExprKind::Call && e->kind != ExprKind::MethodCall)
                     fail("expected '=' or a call");

@@ -113,7 +113,7 @@ Value Value::event()
 }
 
 namespace {
-[[noreturn]] void wrongKind(const char* wanted, ValueKind found)
+[[noreturn]] void wrongKindOf(const char* wanted, ValueKind found)
 {
     if (found == ValueKind::Blank) throw ValueError(std::string("expected a ") + wanted + ", found a blank value");
     throw ValueError(std::string("expected a ") + wanted + ", found " + aKind(found));
@@ -122,49 +122,35 @@ namespace {
 
 const std::string& Value::str() const
 {
-    if (kind_ != ValueKind::String) wrongKind("String", kind_);
+    if (kind_ != ValueKind::String) wrongKind("String");
     return *static_cast<const std::string*>(object_.get());
 }
-int32_t Value::integer() const
-{
-    if (!isInteger()) wrongKind("SmallInt or LongInt", kind_);
-    return i_;
-}
-double Value::num() const
-{
-    if (kind_ == ValueKind::Number) return d_;
-    if (isInteger()) return i_;
-    wrongKind("number", kind_);
-}
-bool Value::logical() const
-{
-    if (kind_ != ValueKind::Logical) wrongKind("Logical", kind_);
-    return i_ != 0;
-}
+void Value::wrongKind(const char* wanted) const { wrongKindOf(wanted, kind_); }
+
 ArrayData& Value::arrayData() const
 {
-    if (kind_ != ValueKind::Array) wrongKind("Array", kind_);
+    if (kind_ != ValueKind::Array) wrongKind("Array");
     return *static_cast<ArrayData*>(object_.get());
 }
 DynArrayData& Value::dynArrayData() const
 {
-    if (kind_ != ValueKind::DynArray) wrongKind("DynArray", kind_);
+    if (kind_ != ValueKind::DynArray) wrongKind("DynArray");
     return *static_cast<DynArrayData*>(object_.get());
 }
 std::shared_ptr<LibraryObject> Value::libraryObject() const
 {
-    if (kind_ != ValueKind::Library) wrongKind("Library", kind_);
+    if (kind_ != ValueKind::Library) wrongKind("Library");
     return std::static_pointer_cast<LibraryObject>(object_);
 }
 std::shared_ptr<TableCursor>& Value::cursorSlot() const
 {
-    if (kind_ != ValueKind::TCursor) wrongKind("TCursor", kind_);
+    if (kind_ != ValueKind::TCursor) wrongKind("TCursor");
     return *static_cast<std::shared_ptr<TableCursor>*>(object_.get());
 }
 
 void Value::appendString(const std::string& tail)
 {
-    if (kind_ != ValueKind::String) wrongKind("String", kind_);
+    if (kind_ != ValueKind::String) wrongKind("String");
     if (str().size() + tail.size() > kMaxStringBytes) throw ValueError("the String would be longer than 64 MB");
     if (object_.use_count() > 1) object_ = std::make_shared<std::string>(str());
     static_cast<std::string*>(object_.get())->append(tail);

@@ -57,9 +57,22 @@ public:
 
     // Checked accessors: each throws ValueError naming the kind it found.
     const std::string& str() const;
-    int32_t integer() const;  // SmallInt or LongInt
-    double num() const;       // any numeric kind
-    bool logical() const;
+    int32_t integer() const  // SmallInt or LongInt
+    {
+        if (!isInteger()) wrongKind("SmallInt or LongInt");
+        return i_;
+    }
+    double num() const  // any numeric kind
+    {
+        if (kind_ == ValueKind::Number) return d_;
+        if (!isInteger()) wrongKind("number");
+        return i_;
+    }
+    bool logical() const
+    {
+        if (kind_ != ValueKind::Logical) wrongKind("Logical");
+        return i_ != 0;
+    }
     ArrayData& arrayData() const;
     DynArrayData& dynArrayData() const;
     std::shared_ptr<LibraryObject> libraryObject() const;
@@ -69,6 +82,8 @@ public:
     void appendString(const std::string& tail);
 
 private:
+    [[noreturn]] void wrongKind(const char* wanted) const;
+
     ValueKind kind_ = ValueKind::Blank;
     int32_t i_ = 0;
     double d_ = 0;
