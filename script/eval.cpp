@@ -209,7 +209,7 @@ Value Interpreter::Impl::evalOther(const Expr& expr, Frame& frame)
     return Value();
 }
 
-void Interpreter::Impl::assign(const Expr& target, const Value& value, Frame& frame)
+void Interpreter::Impl::assign(const Expr& target, Value value, Frame& frame)
 {
     try {
         switch (target.kind) {
@@ -225,7 +225,7 @@ void Interpreter::Impl::assign(const Expr& target, const Value& value, Frame& fr
             }
             if (slot->constant) throw ValueError("'" + target.value.str() + "' is a constant");
             Slot& s = slot->target();
-            if (storesAsIs(*s.type, value)) s.value = value;
+            if (storesAsIs(*s.type, value)) s.value = std::move(value);
             else s.value = convertTo(value, *s.type);
             return;
         }

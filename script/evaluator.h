@@ -36,7 +36,7 @@ struct Interpreter::Impl {
     Value evalOther(const Expr& expr, Frame& frame);  // the kinds off the hot path
     Slot* findSlot(const std::string& key, Frame& frame);
     Slot* findSlot(const Expr& name, Frame& frame);  // cached in the Name expression
-    void assign(const Expr& target, const Value& value, Frame& frame);
+    void assign(const Expr& target, Value value, Frame& frame);
     void checkStack(const SourcePos& pos);
 
     // calls.cpp

@@ -47,34 +47,6 @@ Value Value::string(std::string s)
     v.object_ = std::make_shared<std::string>(std::move(s));
     return v;
 }
-Value Value::smallInt(int16_t n)
-{
-    Value v;
-    v.kind_ = ValueKind::SmallInt;
-    v.i_ = n;
-    return v;
-}
-Value Value::longInt(int32_t n)
-{
-    Value v;
-    v.kind_ = ValueKind::LongInt;
-    v.i_ = n;
-    return v;
-}
-Value Value::number(double d)
-{
-    Value v;
-    v.kind_ = ValueKind::Number;
-    v.d_ = d;
-    return v;
-}
-Value Value::logical(bool b)
-{
-    Value v;
-    v.kind_ = ValueKind::Logical;
-    v.i_ = b ? 1 : 0;
-    return v;
-}
 Value Value::array(std::shared_ptr<ArrayData> a)
 {
     Value v;

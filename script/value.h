@@ -38,10 +38,10 @@ class Value {
 public:
     Value() = default;
     static Value string(std::string s);
-    static Value smallInt(int16_t v);
-    static Value longInt(int32_t v);
-    static Value number(double v);
-    static Value logical(bool v);
+    static Value smallInt(int16_t v) { return Value(ValueKind::SmallInt, v, 0); }
+    static Value longInt(int32_t v) { return Value(ValueKind::LongInt, v, 0); }
+    static Value number(double v) { return Value(ValueKind::Number, 0, v); }
+    static Value logical(bool v) { return Value(ValueKind::Logical, v ? 1 : 0, 0); }
     static Value array(std::shared_ptr<ArrayData> a);
     static Value dynArray(std::shared_ptr<DynArrayData> d);
     static Value library(std::shared_ptr<LibraryObject> l);
@@ -82,6 +82,7 @@ public:
     void appendString(const std::string& tail);
 
 private:
+    Value(ValueKind kind, int32_t i, double d) : kind_(kind), i_(i), d_(d) {}
     [[noreturn]] void wrongKind(const char* wanted) const;
 
     ValueKind kind_ = ValueKind::Blank;
