@@ -78,19 +78,6 @@ std::string dynKey(const Value& key)
     return toText(key);
 }
 
-// A scalar already of the variable's type needs no conversion.
-bool storesAsIs(const DeclaredType& type, const Value& v)
-{
-    switch (type.base) {
-    case BaseType::LongInt: return v.kind() == ValueKind::LongInt;
-    case BaseType::Number: return v.kind() == ValueKind::Number;
-    case BaseType::SmallInt: return v.kind() == ValueKind::SmallInt;
-    case BaseType::String: return v.kind() == ValueKind::String;
-    case BaseType::Logical: return v.kind() == ValueKind::Logical;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 Value Interpreter::Impl::evalUnchecked(const Expr& expr, Frame& frame)
@@ -225,7 +212,7 @@ void Interpreter::Impl::assign(const Expr& target, Value value, Frame& frame)
             }
             if (slot->constant) throw ValueError("'" + target.value.str() + "' is a constant");
             Slot& s = slot->target();
-            if (storesAsIs(*s.type, value)) s.value = std::move(value);
+            if (value.kind() == s.plainKind() && !value.isBlank()) s.value = std::move(value);
             else s.value = convertTo(value, *s.type);
             return;
         }

@@ -19,6 +19,28 @@ struct Slot {
     bool constant = false;
     Slot* alias = nullptr;  // a var parameter: the caller's slot
     Slot& target() { return alias ? *alias : *this; }
+
+    // The value kind this slot's type stores without conversion (Blank: none), worked out once
+    // per type, so a loop's assignments need not look into the type.
+    ValueKind plainKind()
+    {
+        if (plainFor_ != type.get()) {
+            plainFor_ = type.get();
+            switch (type->base) {
+            case BaseType::LongInt: plain_ = ValueKind::LongInt; break;
+            case BaseType::Number: plain_ = ValueKind::Number; break;
+            case BaseType::SmallInt: plain_ = ValueKind::SmallInt; break;
+            case BaseType::String: plain_ = ValueKind::String; break;
+            case BaseType::Logical: plain_ = ValueKind::Logical; break;
+            default: plain_ = ValueKind::Blank; break;
+            }
+        }
+        return plain_;
+    }
+
+private:
+    const DeclaredType* plainFor_ = nullptr;
+    ValueKind plain_ = ValueKind::Blank;
 };
 
 // Node-based, so a slot's address stays valid while others are added.
