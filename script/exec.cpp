@@ -46,7 +46,7 @@ bool appendInPlace(Interpreter::Impl& impl, const Stmt& s, Frame& frame)
     const Expr& target = *s.target;
     const Expr& value = *s.value;
     Slot* slot = impl.findSlot(target, frame);
-    if (!slot || slot->constant || slot->type->base != BaseType::String || slot != impl.findSlot(*value.args[0], frame))
+    if (!slot || slot->constant || slot->target().plainKind() != ValueKind::String || slot != impl.findSlot(*value.args[0], frame))
         return false;
     Slot& variable = slot->target();
     if (variable.value.kind() != ValueKind::String || variable.type->base != BaseType::String) return false;
