@@ -7,6 +7,7 @@
 #include "apps/dialog_commands/dialog_command.h"
 #include "apps/lookup_command.h"
 #include "apps/presenter_choice.h"
+#include "apps/run_command.h"
 #include "platform/headless/script_api.h"
 
 namespace {
@@ -18,6 +19,7 @@ const char* const usageText =
     "       pellam DIALOG [OPTION...] [ARG...]   (a dialog command; pellam DIALOG --help)\n"
     "       pellam lookup DATABASE TABLE --field \"name|width|index|case|title|format\" ...\n"
     "              [--sort FIELD] [--title TEXT] [--no-detail] [--always-search] [--button N=CAPTION]\n"
+    "       pellam run FILE [METHOD] [ARG...]\n"
     "       pellam --help\n"
     "\n"
     "call     calls the export NAME of libpellam.so once, in a freshly loaded library. Each ARG is\n"
@@ -42,6 +44,10 @@ const char* const usageText =
     "         record as \"name<TAB>value\" lines in field order (\\, tab, line feed and carriage\n"
     "         return in values as \\\\, \\t, \\n, \\r). Exit 0 chosen, 1 Cancel, 2 bad arguments or a\n"
     "         database, table, field or index that does not exist.\n"
+    "run      runs the script FILE (.ssl: its method run(var eventInfo Event)), or its METHOD with\n"
+    "         the ARGs as its parameters' values; prints the method's result, if any. Exit status:\n"
+    "         0 it ended, 1 a run-time error no onFail caught, 2 a syntax or load error (one line\n"
+    "         on standard error: file:line:column: message; a run-time error adds its call chain).\n"
     "\n"
     "Texts are bytes. JSON output writes valid UTF-8 as it is, control characters as escapes, and\n"
     "every other byte of 0x80 or above as \\u00XX of the byte value; in JSON input, \\u0000 to\n"
@@ -116,6 +122,8 @@ int run(int argc, char** argv) {
                                 std::cout, std::cerr);
     if (command == "lookup")
         return runLookup(std::vector<std::string>(words.begin() + long(i), words.end()), std::cout, std::cerr);
+    if (command == "run")
+        return runScriptFile(std::vector<std::string>(words.begin() + long(i), words.end()), std::cout, std::cerr);
     return usageError("unknown subcommand '" + command + "'");
 }
 

@@ -1,0 +1,114 @@
+// The run subcommand over the script host.
+#include "apps/run_command.h"
+
+#include <strings.h>
+
+#include <new>
+#include <ostream>
+
+#include "apps/commands.h"
+#include "script/interpreter.h"
+#include "script/types.h"
+
+namespace pellam::host {
+
+namespace {
+
+using script::BaseType;
+using ScriptValue = script::Value;
+
+// A command-line text as the value a parameter of `type` takes.
+bool argumentFor(const std::string& text, const script::DeclaredType& type, ScriptValue& out)
+{
+    switch (type.base) {
+    case BaseType::SmallInt:
+    case BaseType::LongInt:
+    case BaseType::Number: {
+        char* end = nullptr;
+        double d = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0') return false;
+        try {
+            out = script::convertTo(ScriptValue::number(d), type);
+        } catch (const script::ValueError&) {
+            return false;
+        }
+        return true;
+    }
+    case BaseType::Logical:
+        if (!strcasecmp(text.c_str(), "true") || !strcasecmp(text.c_str(), "yes")) out = ScriptValue::logical(true);
+        else if (!strcasecmp(text.c_str(), "false") || !strcasecmp(text.c_str(), "no")) out = ScriptValue::logical(false);
+        else return false;
+        return true;
+    case BaseType::String:
+    case BaseType::AnyType: out = ScriptValue::string(text); return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+int runScriptFile(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+{
+    if (words.empty()) {
+        err << "pellam: run needs a FILE\n";
+        return ExitUsage;
+    }
+    script::Interpreter interp(out);
+    std::shared_ptr<script::Module> module;
+    try {
+        module = interp.load(words[0]);
+    } catch (const script::LoadError& e) {
+        err << e.what() << "\n";
+        return ExitUsage;
+    }
+    std::string name = words.size() > 1 ? words[1] : "run";
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const script::MethodDecl* method = module->method(key);
+    if (!method) {
+        err << words[0] << ":1:1: expected a method " << (words.size() > 1 ? name : "run(var eventInfo Event)")
+            << "\n";
+        return ExitUsage;
+    }
+    std::vector<ScriptValue> args;
+    if (words.size() <= 1) {
+        if (method->params.size() != 1 || module->typeOf(method->params[0].type)->base != BaseType::Event) {
+            err << method->pos.text() << ": expected method run(var eventInfo Event)\n";
+            return ExitUsage;
+        }
+        args.push_back(ScriptValue::event());
+    } else {
+        if (words.size() - 2 != method->params.size()) {
+            err << method->pos.text() << ": " << method->name << " takes " << method->params.size()
+                << " arguments, the command line gives " << (words.size() - 2) << "\n";
+            return ExitUsage;
+        }
+        for (size_t i = 0; i < method->params.size(); ++i) {
+            const auto& type = *module->typeOf(method->params[i].type);
+            ScriptValue v;
+            if (!argumentFor(words[i + 2], type, v)) {
+                err << method->params[i].pos.text() << ": the argument \"" << words[i + 2]
+                    << "\" does not fit the parameter " << method->params[i].name << " " << type.name() << "\n";
+                return ExitUsage;
+            }
+            args.push_back(v);
+        }
+    }
+    try {
+        ScriptValue result = interp.call(*module, name, args);
+        if (method->result) out << script::toText(result) << "\n";
+    } catch (const script::RuntimeError& e) {
+        err << e.what() << "\n";
+        for (const auto& line : e.chain) err << "  " << line << "\n";
+        return ExitFailure;
+    } catch (const script::ValueError& e) {
+        err << words[0] << ": " << e.what() << "\n";
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        err << words[0] << ": out of memory\n";
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+}  // namespace pellam::host

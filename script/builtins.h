@@ -1,0 +1,37 @@
+// The built-in procedures and methods (looked up in builtins.cpp, defined by family in
+// builtins_conversion.cpp, builtins_string.cpp, builtins_array.cpp, builtins_host.cpp):
+// conversions, strings, arrays and dynamic arrays, the message boxes, message(), sleep(),
+// beep(), fail() and the error procedures. A method form x.f(a) calls f(x, a).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "script/value.h"
+
+namespace pellam::script {
+
+class Interpreter;
+
+using BuiltinFunction = Value (*)(Interpreter& interp, std::vector<Value>& args);
+
+struct Builtin {
+    const char* name;  // as scripts write it; looked up without regard to case
+    int minArgs;
+    int maxArgs;
+    BuiltinFunction function;
+};
+
+// The built-in of that lower-case name, or null.
+const Builtin* findBuiltin(const std::string& key);
+
+// The tables of the built-in families (builtins_*.cpp), ended by an entry with a null name.
+extern const Builtin kConversionBuiltins[];
+extern const Builtin kStringBuiltins[];
+extern const Builtin kArrayBuiltins[];
+extern const Builtin kHostBuiltins[];
+
+// The most items an Array may have.
+inline constexpr std::size_t kMaxArrayItems = std::size_t{1} << 24;
+
+}  // namespace pellam::script

@@ -1,0 +1,32 @@
+// The seam to the table layer: what a TCursor value needs of an open table cursor. The table
+// layer (tables/) installs an opener; without one, TCursor.open returns False.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/value.h"
+
+namespace pellam::script {
+
+class TableCursor {
+public:
+    virtual ~TableCursor() = default;
+    // A method of the cursor (name in lower case: "nrecords", "home", "eot", "nextrecord",
+    // "locate", ...); throws ValueError for a method it lacks or arguments that do not fit.
+    virtual Value call(const std::string& method, const std::vector<Value>& args) = 0;
+    // tc."Field Name" and tc.Field; throws ValueError when the table has no such field.
+    virtual Value field(const std::string& name) = 0;
+    virtual void setField(const std::string& name, const Value& value) = 0;
+};
+
+// Opens a table by name (a path or ":alias:table"); null, with `error` set, when it cannot.
+using TableCursorOpener = std::function<std::shared_ptr<TableCursor>(const std::string& name, std::string& error)>;
+
+// The opener TCursor.open uses (empty: none installed).
+void setTableCursorOpener(TableCursorOpener opener);
+const TableCursorOpener& tableCursorOpener();
+
+}  // namespace pellam::script

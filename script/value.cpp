@@ -1,0 +1,159 @@
+// Script values: construction, checked access, text.
+#include "script/value.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "script/script_error.h"
+
+namespace pellam::script {
+
+const char* kindName(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Blank: return "blank";
+    case ValueKind::String: return "String";
+    case ValueKind::SmallInt: return "SmallInt";
+    case ValueKind::LongInt: return "LongInt";
+    case ValueKind::Number: return "Number";
+    case ValueKind::Logical: return "Logical";
+    case ValueKind::Array: return "Array";
+    case ValueKind::DynArray: return "DynArray";
+    case ValueKind::Library: return "Library";
+    case ValueKind::TCursor: return "TCursor";
+    case ValueKind::Event: return "Event";
+    }
+    return "?";
+}
+
+std::string aKind(ValueKind kind)
+{
+    if (kind == ValueKind::Blank) return "a blank value";
+    return withArticle(kindName(kind));
+}
+
+std::string withArticle(const std::string& name)
+{
+    bool vowel = !name.empty() && std::strchr("AEIOUaeiou", name[0]) != nullptr;
+    return (vowel ? "an " : "a ") + name;
+}
+
+Value Value::string(std::string s)
+{
+    Value v;
+    v.kind_ = ValueKind::String;
+    v.object_ = std::make_shared<std::string>(std::move(s));
+    return v;
+}
+Value Value::array(std::shared_ptr<ArrayData> a)
+{
+    Value v;
+    v.kind_ = ValueKind::Array;
+    v.object_ = std::move(a);
+    return v;
+}
+Value Value::dynArray(std::shared_ptr<DynArrayData> d)
+{
+    Value v;
+    v.kind_ = ValueKind::DynArray;
+    v.object_ = std::move(d);
+    return v;
+}
+Value Value::library(std::shared_ptr<LibraryObject> l)
+{
+    Value v;
+    v.kind_ = ValueKind::Library;
+    v.object_ = std::move(l);
+    return v;
+}
+Value Value::cursor(std::shared_ptr<TableCursor> c)
+{
+    Value v;
+    v.kind_ = ValueKind::TCursor;
+    // The slot is shared by every copy of the value, so opening through one copy opens them all.
+    v.object_ = std::make_shared<std::shared_ptr<TableCursor>>(std::move(c));
+    return v;
+}
+Value Value::event()
+{
+    Value v;
+    v.kind_ = ValueKind::Event;
+    v.object_ = std::make_shared<EventData>();
+    return v;
+}
+
+namespace {
+[[noreturn]] void wrongKindOf(const char* wanted, ValueKind found)
+{
+    if (found == ValueKind::Blank) throw ValueError(std::string("expected a ") + wanted + ", found a blank value");
+    throw ValueError(std::string("expected a ") + wanted + ", found " + aKind(found));
+}
+}  // namespace
+
+const std::string& Value::str() const
+{
+    if (kind_ != ValueKind::String) wrongKind("String");
+    return *static_cast<const std::string*>(object_.get());
+}
+void Value::wrongKind(const char* wanted) const { wrongKindOf(wanted, kind_); }
+
+ArrayData& Value::arrayData() const
+{
+    if (kind_ != ValueKind::Array) wrongKind("Array");
+    return *static_cast<ArrayData*>(object_.get());
+}
+DynArrayData& Value::dynArrayData() const
+{
+    if (kind_ != ValueKind::DynArray) wrongKind("DynArray");
+    return *static_cast<DynArrayData*>(object_.get());
+}
+std::shared_ptr<LibraryObject> Value::libraryObject() const
+{
+    if (kind_ != ValueKind::Library) wrongKind("Library");
+    return std::static_pointer_cast<LibraryObject>(object_);
+}
+std::shared_ptr<TableCursor>& Value::cursorSlot() const
+{
+    if (kind_ != ValueKind::TCursor) wrongKind("TCursor");
+    return *static_cast<std::shared_ptr<TableCursor>*>(object_.get());
+}
+
+void Value::appendString(const std::string& tail)
+{
+    if (kind_ != ValueKind::String) wrongKind("String");
+    if (str().size() + tail.size() > kMaxStringBytes) throw ValueError("the String would be longer than 64 MB");
+    if (object_.use_count() > 1) object_ = std::make_shared<std::string>(str());
+    static_cast<std::string*>(object_.get())->append(tail);
+}
+
+bool DynKeyOrder::operator()(const std::string& a, const std::string& b) const
+{
+    int c = strcasecmp(a.c_str(), b.c_str());
+    if (c != 0) return c < 0;
+    return a < b;
+}
+
+std::string numberText(double d)
+{
+    if (d == 0) return "0";  // also -0
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15G", d);
+    return buffer;
+}
+
+std::string toText(const Value& v)
+{
+    switch (v.kind()) {
+    case ValueKind::Blank: return "";
+    case ValueKind::String: return v.str();
+    case ValueKind::SmallInt:
+    case ValueKind::LongInt: return std::to_string(v.integer());
+    case ValueKind::Number: return numberText(v.num());
+    case ValueKind::Logical: return v.logical() ? "True" : "False";
+    default: throw ValueError(aKind(v.kind()) + " has no text");
+    }
+}
+
+}  // namespace pellam::script

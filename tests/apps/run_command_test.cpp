@@ -1,0 +1,84 @@
+// pellam run: exit 0 when the script ends, 1 for an uncaught run-time error (position, message
+// and call chain on standard error), 2 for usage, syntax and load errors; a named method with
+// command-line arguments; dialogs answered by PELLAM_SCRIPT.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_runner.h"
+
+namespace {
+
+const char* const kScript =
+    "method twice(n SmallInt) SmallInt\n"
+    "  return n * smallInt(2)\n"
+    "endMethod\n"
+    "method greet(who String, loud Logical) String\n"
+    "  return iif(loud, upper(\"hello \" + who), \"hello \" + who)\n"
+    "endMethod\n"
+    "method quiet(who String)\n"
+    "  message(who)\n"
+    "endMethod\n"
+    "method run(var eventInfo Event)\n"
+    "  message(\"started\")\n"
+    "  message(twice(20000))\n"
+    "endMethod\n";
+
+TEST(RunCommand, ExitStatusAndOutput)
+{
+    const std::string script = writeScript("run_script.ssl", kScript);
+    const std::string bad = writeScript("run_bad.ssl", "method run(var eventInfo Event)\n  if x message(1) endIf\nendMethod\n");
+    const std::string noRun = writeScript("run_norun.ssl", "method other()\nendMethod\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+        std::string err;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"uncaught run-time error", {"run", script}, 1, "started\n",
+         script + ":2:12: SmallInt overflow: 20000 * 2 is 40000\n  in method twice, called at " + script +
+             ":12:11\n  in method run, called at " + script + ":10:1\n"},
+        {"a method with arguments", {"run", script, "greet", "Ada", "yes"}, 0, "HELLO ADA\n", ""},
+        {"a method without a result", {"run", script, "Quiet", "-x"}, 0, "-x\n", ""},
+        {"a number argument", {"run", script, "twice", "21"}, 0, "42\n", ""},
+        {"an argument that does not fit", {"run", script, "twice", "abc"}, 2, "",
+         script + ":1:14: the argument \"abc\" does not fit the parameter n SmallInt\n"},
+        {"too many arguments", {"run", script, "twice", "1", "2"}, 2, "",
+         script + ":1:1: twice takes 1 arguments, the command line gives 2\n"},
+        {"no such method", {"run", script, "nothing"}, 2, "", script + ":1:1: expected a method nothing\n"},
+        {"no run method", {"run", noRun}, 2, "", noRun + ":1:1: expected a method run(var eventInfo Event)\n"},
+        {"syntax error", {"run", bad}, 2, "", bad + ":2:8: expected 'then' after the condition, found 'message'\n"},
+        {"missing file", {"run", script + ".missing"}, 2, "", script + ".missing:0:0: cannot read the file\n"},
+        {"no file", {"run"}, 2, "", "pellam: run needs a FILE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run = runPellam(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(RunCommand, DialogsAreAnsweredByTheUserScript)
+{
+    const std::string script = writeScript(
+        "run_dialogs.ssl",
+        "method run(var eventInfo Event)\n  message(msgQuestion(\"Proceed\", \"Go on?\"))\nendMethod\n");
+    ProgramOptions options;
+    options.environment["PELLAM_SCRIPT"] = writeScript("run_dialogs.txt", "expect dialog \"Proceed\"\nkey Enter\n");
+    ProgramRun answered = runPellam({"run", script}, options);
+    EXPECT_EQ(answered.exitCode, 0) << answered.err;
+    EXPECT_EQ(answered.out, "Yes\n");
+
+    // Steps that never ran fail the run, although the script itself ended.
+    options.environment["PELLAM_SCRIPT"] =
+        writeScript("run_dialogs_left.txt", "expect dialog \"Proceed\"\nkey Enter\nexpect dialog \"Other\"\n");
+    ProgramRun left = runPellam({"run", script}, options);
+    EXPECT_EQ(left.exitCode, 1);
+    EXPECT_EQ(left.out, "Yes\n");
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Runs every program of tests/script/corpus/*.ssl and compares what it does with its comment
+// lines: "; expect: TEXT" for each message() line in order, "; error: LINE:COLUMN: MESSAGE" for
+// the load or run-time error that ends it, "; user: STEP" for the user-script steps that answer
+// its dialogs. Programs that use PELLAM get the freshly built library.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script_api.h"
+#include "script/interpreter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Expectations {
+    std::vector<std::string> lines;
+    std::string error;
+    std::string userScript;
+};
+
+Expectations readExpectations(const fs::path& file)
+{
+    Expectations e;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        auto take = [&](const std::string& tag, std::string& out) {
+            size_t at = line.find(tag);
+            if (at == std::string::npos) return false;
+            out = line.substr(at + tag.size());
+            if (!out.empty() && out[0] == ' ') out.erase(0, 1);
+            return true;
+        };
+        std::string text;
+        if (take("; expect:", text)) e.lines.push_back(text);
+        else if (take("; error:", text)) e.error = text;
+        else if (take("; user:", text)) e.userScript += text + "\n";
+    }
+    return e;
+}
+
+std::vector<fs::path> corpus()
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(PELLAM_SOURCE_DIR) / "tests/script/corpus"))
+        if (entry.path().extension() == ".ssl") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// "LINE:COLUMN: MESSAGE" of an error whose text starts with the file's path.
+std::string withoutPath(const std::string& what, const std::string& path)
+{
+    return what.rfind(path + ":", 0) == 0 ? what.substr(path.size() + 1) : what;
+}
+
+class Corpus : public testing::TestWithParam<fs::path> {};
+
+TEST_P(Corpus, DoesWhatItsCommentsSay)
+{
+    setenv("PELLAM_LIBRARY", PELLAM_LIBRARY_PATH, 1);
+    const std::string path = GetParam().string();
+    Expectations expected = readExpectations(GetParam());
+    auto session = pellam::platform::installScript(expected.userScript);
+    std::ostringstream out;
+    std::string error;
+    {
+        pellam::script::Interpreter interp(out);
+        try {
+            auto module = interp.load(path);
+            interp.call(*module, "run", {pellam::script::Value::event()});
+        } catch (const pellam::script::LoadError& e) {
+            error = withoutPath(e.what(), path);
+        } catch (const pellam::script::RuntimeError& e) {
+            error = withoutPath(e.what(), path);
+        }
+    }
+    pellam::platform::ScriptResult user = session.finish();
+    EXPECT_EQ(splitLines(out.str()), expected.lines);
+    EXPECT_EQ(error, expected.error);
+    EXPECT_FALSE(user.failed) << (user.messages.empty() ? "" : user.messages.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Corpus, testing::ValuesIn(corpus()),
+                         [](const testing::TestParamInfo<fs::path>& info) {
+                             std::string name = info.param.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
