@@ -98,7 +98,11 @@ std::string readField(const std::string& item, const tables::Table& table, Looku
     if (!field.index.empty()) field.index = table.findIndex(field.index)->name;
     field.ignoreCase = columns[3] == "No" || columns[3] == "no";
     field.title = columns[4].empty() ? field.name : columns[4];
-    if (!columns[5].empty()) return "display formats are not supported: " + columns[5];
+    if (!columns[5].empty()) {
+        std::string error;
+        field.format = script::DisplayFormat::read(columns[5], error);
+        if (!field.format) return error + " for " + field.name;
+    }
     return "";
 }
 

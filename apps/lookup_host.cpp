@@ -3,6 +3,7 @@
 #include "apps/lookup_host.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
@@ -41,6 +42,19 @@ void reply(HWND dialog, WORD code)
 }
 
 }  // namespace
+
+std::string displayText(const std::optional<script::DisplayFormat>& format, tables::FieldType type,
+                        const std::string& value)
+{
+    if (!format) return value;
+    if (type == tables::FieldType::Integer || type == tables::FieldType::Real || type == tables::FieldType::Numeric) {
+        double number = 0;
+        const char* end = value.data() + value.size();
+        const auto [stop, problem] = std::from_chars(value.data(), end, number);
+        if (!value.empty() && problem == std::errc() && stop == end) return format->number(number);
+    }
+    return format->text(value);
+}
 
 std::string rowColumnText(const std::string& value)
 {
@@ -127,9 +141,20 @@ std::string LookupHost::row(int64_t position)
         if (!first) text += '\t';
         first = false;
         const int column = table_.fieldIndex(fields_[f].name);
-        if (column >= 0) text += rowColumnText(values[static_cast<size_t>(column)]);
+        if (column >= 0)
+            text += rowColumnText(displayText(fields_[f].format, table_.fields()[static_cast<size_t>(column)].type,
+                                              values[static_cast<size_t>(column)]));
     }
     return text;
+}
+
+// A table column's value for View Current: in the format of the first lookup field that shows it.
+std::string LookupHost::shownValue(size_t column, const std::vector<std::string>& values) const
+{
+    const tables::Field& field = table_.fields()[column];
+    for (const LookupField& f : fields_)
+        if (table_.fieldIndex(f.name) == static_cast<int>(column)) return displayText(f.format, field.type, values[column]);
+    return values[column];
 }
 
 int64_t LookupHost::positionOfRow(int16_t rowIndex) const
@@ -310,7 +335,7 @@ void LookupHost::answer(HWND dialog)
         if (record && table_.read(*record, values).ok())
             for (size_t i = 0; i < values.size(); ++i) {
                 if (i > 0) text += '\n';
-                text += rowColumnText(table_.fields()[i].name) + '\t' + rowColumnText(values[i]);
+                text += rowColumnText(table_.fields()[i].name) + '\t' + rowColumnText(shownValue(i, values));
             }
         store_.setString("CurrentFields", text.c_str());
     } else if (operation.starts_with("UserButton") && operation.size() == 11 && operation[10] >= '1' &&

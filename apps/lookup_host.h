@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "include/pellam.h"
 #include "platform/win_user_types.h"
+#include "script/display_format.h"
 #include "tables/table.h"
 
 namespace pellam::host {
@@ -21,6 +23,7 @@ struct LookupField {
     std::string index;  // the index this field sorts and searches by; empty: none
     bool ignoreCase = false;
     std::string title;  // column title and the chooser's text
+    std::optional<script::DisplayFormat> format;  // none: the table's own text
 };
 
 // The variable store, through the library's exports.
@@ -31,6 +34,12 @@ struct VarStoreExports {
     decltype(&::PLGETLONGVAR) getLong = nullptr;
     decltype(&::PLGETINTVAR) getInt = nullptr;
 };
+
+// A field's value as its display format shows it in rows and View Current: the value of a
+// numeric field that reads as a number as a number, any other value as text; without a format
+// the table's own text.
+std::string displayText(const std::optional<script::DisplayFormat>& format, tables::FieldType type,
+                        const std::string& value);
 
 // A text made safe for one column of a row: tabs, line feeds and carriage returns become spaces.
 std::string rowColumnText(const std::string& value);
@@ -69,6 +78,7 @@ private:
     int64_t lastTop() const;
     std::vector<size_t> displayOrder() const;
     std::string row(int64_t position);
+    std::string shownValue(size_t column, const std::vector<std::string>& values) const;
     void sendPage(HWND dialog);
     void sendMessage(HWND dialog, const std::string& title, const std::string& text);
     void findFirst(HWND dialog);

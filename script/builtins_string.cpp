@@ -2,6 +2,7 @@
 // fill, format. Positions are 1-based.
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "script/builtins.h"
 #include "script/display_format.h"
@@ -114,7 +115,16 @@ Value fill(Interpreter&, std::vector<Value>& args)
     return Value::string(std::move(out));
 }
 
-Value format(Interpreter&, std::vector<Value>& args) { return Value::string(formatValue(args[0].str(), args[1])); }
+Value format(Interpreter&, std::vector<Value>& args)
+{
+    std::string error;
+    const std::optional<DisplayFormat> f = DisplayFormat::read(args[0].str(), error);
+    if (!f) throw ValueError(error);
+    const Value& v = args[1];
+    if (v.isNumeric()) return Value::string(f->number(v.num()));
+    if (v.kind() == ValueKind::Logical) return Value::string(f->logical(v.logical()));
+    return Value::string(f->text(toText(v)));
+}
 
 }  // namespace
 

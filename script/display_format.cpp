@@ -1,22 +1,13 @@
-// Display formats.
+// Display formats: reading the codes and applying them to numbers, logicals and texts.
 #include "script/display_format.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 
-#include "script/script_error.h"
-
 namespace pellam::script {
 
 namespace {
-
-struct Layout {
-    int width = 0;
-    int decimals = -1;
-    bool thousands = false, zeros = false, dollar = false, blankZero = false;
-    char align = 0, textCase = 0, logical = 'T';
-};
 
 int readInt(const std::string& s, size_t& i)
 {
@@ -26,57 +17,9 @@ int readInt(const std::string& s, size_t& i)
     return n;
 }
 
-Layout parse(const std::string& text)
+char upper(char c)
 {
-    Layout layout;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        std::string part = text.substr(start, end - start);
-        start = end + 1;
-        if (part.empty()) continue;
-        char code = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
-        size_t i = 1;
-        auto bad = [&] { throw ValueError("unknown display format \"" + part + "\""); };
-        switch (code) {
-        case 'W':
-            layout.width = readInt(part, i);
-            if (i < part.size() && part[i] == '.') {
-                ++i;
-                layout.decimals = readInt(part, i);
-                if (layout.decimals > 15) layout.decimals = 15;
-            }
-            if (i != part.size()) bad();
-            break;
-        case 'E':
-            for (; i < part.size(); ++i) {
-                switch (std::toupper(static_cast<unsigned char>(part[i]))) {
-                case 'C': layout.thousands = true; break;
-                case 'Z': layout.zeros = true; break;
-                case '$': layout.dollar = true; break;
-                case 'B': layout.blankZero = true; break;
-                case 'N':
-                case 'W': break;
-                default: bad();
-                }
-            }
-            break;
-        case 'A':
-        case 'C':
-        case 'L': {
-            if (part.size() != 2) bad();
-            char c = static_cast<char>(std::toupper(static_cast<unsigned char>(part[1])));
-            if (code == 'A' && (c == 'L' || c == 'R' || c == 'C')) layout.align = c;
-            else if (code == 'C' && (c == 'U' || c == 'L')) layout.textCase = c;
-            else if (code == 'L' && (c == 'T' || c == 'Y' || c == 'O')) layout.logical = c;
-            else bad();
-            break;
-        }
-        default: bad();
-        }
-    }
-    return layout;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
 std::string groupThousands(const std::string& digits)
@@ -90,58 +33,118 @@ std::string groupThousands(const std::string& digits)
     return out;
 }
 
-std::string number(const Layout& layout, double d)
+}  // namespace
+
+std::optional<DisplayFormat> DisplayFormat::read(const std::string& codes, std::string& error)
 {
-    if (layout.blankZero && d == 0) return "";
+    DisplayFormat f;
+    size_t start = 0;
+    while (start <= codes.size()) {
+        size_t end = codes.find(',', start);
+        if (end == std::string::npos) end = codes.size();
+        const std::string part = codes.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        const char code = upper(part[0]);
+        size_t i = 1;
+        bool known = true;
+        switch (code) {
+        case 'W':
+            f.width_ = readInt(part, i);
+            if (i < part.size() && part[i] == '.') {
+                ++i;
+                f.decimals_ = readInt(part, i);
+                if (f.decimals_ > 15) f.decimals_ = 15;
+            }
+            known = i == part.size();
+            break;
+        case 'E':
+            for (; i < part.size() && known; ++i) {
+                switch (upper(part[i])) {
+                case 'C': f.thousands_ = true; break;
+                case 'Z': f.zeros_ = true; break;
+                case '$': f.dollar_ = true; break;
+                case 'B': f.blankZero_ = true; break;
+                case 'N':
+                case 'W': break;
+                default: known = false;
+                }
+            }
+            break;
+        case 'A':
+        case 'C':
+        case 'L': {
+            const char c = part.size() == 2 ? upper(part[1]) : 0;
+            if (code == 'A' && (c == 'L' || c == 'R' || c == 'C')) f.align_ = c;
+            else if (code == 'C' && (c == 'U' || c == 'L')) f.textCase_ = c;
+            else if (code == 'L' && (c == 'T' || c == 'Y' || c == 'O')) f.logical_ = c;
+            else known = false;
+            break;
+        }
+        default: known = false;
+        }
+        if (!known) {
+            error = "unknown display format \"" + part + "\"";
+            return std::nullopt;
+        }
+    }
+    return f;
+}
+
+std::string DisplayFormat::number(double d) const
+{
+    if (blankZero_ && d == 0) return padded("", 'R');
     std::string text;
-    if (layout.decimals >= 0) {
+    if (decimals_ >= 0) {
         char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.*f", layout.decimals, std::fabs(d));
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals_, std::fabs(d));
         text = buffer;
     } else {
         text = numberText(std::fabs(d));
     }
-    bool negative = d < 0 && text.find_first_not_of("0.") != std::string::npos;
-    if (layout.thousands && text.find('E') == std::string::npos) {
-        size_t dot = text.find('.');
+    const bool negative = d < 0 && text.find_first_not_of("0.") != std::string::npos;
+    if (thousands_ && text.find_first_not_of("0123456789.") == std::string::npos) {
+        const size_t dot = text.find('.');
         text = groupThousands(text.substr(0, dot)) + (dot == std::string::npos ? "" : text.substr(dot));
     }
-    std::string sign = std::string(negative ? "-" : "") + (layout.dollar ? "$" : "");
-    if (layout.zeros && static_cast<int>(sign.size() + text.size()) < layout.width)
-        text.insert(0, static_cast<size_t>(layout.width) - sign.size() - text.size(), '0');
-    return sign + text;
+    const std::string sign = std::string(negative ? "-" : "") + (dollar_ ? "$" : "");
+    if (zeros_ && static_cast<int>(sign.size() + text.size()) < width_)
+        text.insert(0, static_cast<size_t>(width_) - sign.size() - text.size(), '0');
+    return padded(sign + text, 'R');
 }
 
-std::string pad(const std::string& text, int width, char align)
+std::string DisplayFormat::logical(bool b) const
 {
-    if (static_cast<int>(text.size()) >= width) return text;
-    size_t room = static_cast<size_t>(width) - text.size();
+    const char* text = logical_ == 'Y' ? (b ? "Yes" : "No") : logical_ == 'O' ? (b ? "On" : "Off") : (b ? "True" : "False");
+    return padded(text, 'L');
+}
+
+std::string DisplayFormat::text(const std::string& value) const
+{
+    std::string text = value;
+    if (textCase_)
+        for (char& c : text)
+            c = static_cast<char>(textCase_ == 'U' ? std::toupper(static_cast<unsigned char>(c))
+                                                   : std::tolower(static_cast<unsigned char>(c)));
+    return padded(text, 'L');
+}
+
+std::string DisplayFormat::padded(const std::string& text, char defaultAlign) const
+{
+    if (static_cast<int>(text.size()) >= width_) return text;
+    const size_t room = static_cast<size_t>(width_) - text.size();
+    const char align = align_ ? align_ : defaultAlign;
     if (align == 'R') return std::string(room, ' ') + text;
     if (align == 'C') return std::string(room / 2, ' ') + text + std::string(room - room / 2, ' ');
     return text + std::string(room, ' ');
 }
 
-}  // namespace
-
-std::string formatValue(const std::string& formatText, const Value& value)
+std::string numberText(double d)
 {
-    Layout layout = parse(formatText);
-    std::string text;
-    char align = layout.align;
-    if (value.isNumeric()) {
-        text = number(layout, value.num());
-        if (!align) align = 'R';
-    } else if (value.kind() == ValueKind::Logical) {
-        bool b = value.logical();
-        text = layout.logical == 'Y' ? (b ? "Yes" : "No") : layout.logical == 'O' ? (b ? "On" : "Off") : (b ? "True" : "False");
-    } else {
-        text = toText(value);
-        if (layout.textCase)
-            for (char& c : text)
-                c = static_cast<char>(layout.textCase == 'U' ? std::toupper(static_cast<unsigned char>(c))
-                                                           : std::tolower(static_cast<unsigned char>(c)));
-    }
-    return pad(text, layout.width, align ? align : 'L');
+    if (d == 0) return "0";  // also -0
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15G", d);
+    return buffer;
 }
 
 }  // namespace pellam::script

@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "script/script_error.h"
@@ -133,14 +132,6 @@ bool DynKeyOrder::operator()(const std::string& a, const std::string& b) const
     int c = strcasecmp(a.c_str(), b.c_str());
     if (c != 0) return c < 0;
     return a < b;
-}
-
-std::string numberText(double d)
-{
-    if (d == 0) return "0";  // also -0
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15G", d);
-    return buffer;
 }
 
 std::string toText(const Value& v)

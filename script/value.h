@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "script/display_format.h"
+
 namespace pellam::script {
 
 // The longest String a script can make: 64 MB (joining or filling beyond it is an error, so a
@@ -113,7 +115,6 @@ struct DynArrayData {
 // blank "". Throws ValueError for arrays and objects.
 std::string toText(const Value& v);
 
-// A Number as text (the rule above).
-std::string numberText(double d);
+// A Number as text (the rule above): numberText, in script/display_format.h.
 
 }  // namespace pellam::script

@@ -128,6 +128,41 @@ TEST_F(LookupCommandTest, UserButtonPrintsTheCurrentRecordAndTheDialogStaysOpen)
     std::remove(db.c_str());
 }
 
+TEST_F(LookupCommandTest, DisplayFormatsShowInRowsAndViewCurrentNotInTheChosenRecord)
+{
+    const std::string db = makeDatabase("formats", kParts + std::string("INSERT INTO parts VALUES (6, 'crank', NULL, 'n/a');"));
+    struct Case {
+        const char* name;
+        const char* priceFormat;
+        const char* makerFormat;
+        const char* rows;  // the rows of the page, after "expect items 105 "
+        const char* viewed;  // View Current of clamp, after "expect items 105 "
+    };
+    const Case cases[] = {
+        {"whole units, as wide as needed", "W0.0,ENW", "",
+         "\"Anchor\t12\tZenith\" \"apple crate\t3\tBaker\" \"bolt\t0\tAcme\" \"cable\t8\tAcme\" \"clamp\t2\tBaker\" "
+         "\"crank\t\tn/a\"",
+         "\"id\t5\" \"maker\tBaker\" \"name\tclamp\" \"price\t2\""},
+        {"two decimals with a dollar; a text in capitals", "w0.2,e$", "CU",
+         "\"Anchor\t$12.50\tZENITH\" \"apple crate\t$3.00\tBAKER\" \"bolt\t$0.25\tACME\" \"cable\t$7.75\tACME\" "
+         "\"clamp\t$1.50\tBAKER\" \"crank\t\tN/A\"",
+         "\"id\t5\" \"maker\tBAKER\" \"name\tclamp\" \"price\t$1.50\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = std::string("expect items 105 ") + c.rows + "\ntype \"cl\"\nclick 114\n" +
+                                   "expect dialog \"Current Record\"\nexpect items 105 " + c.viewed + "\nkey Enter\nkey Enter\n";
+        ProgramRun run = lookup(db, "parts",
+                                {"--field", "name | 50 | ByName | No | Part", "--field", std::string("price|20|||| ") + c.priceFormat,
+                                 "--field", std::string("maker|30|ByMaker||Maker|") + c.makerFormat},
+                                script);
+        // The chosen record holds the table's values.
+        EXPECT_EQ(run.out, "name\tclamp\nprice\t1.5\nmaker\tBaker\n") << run.err;
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+    std::remove(db.c_str());
+}
+
 TEST_F(LookupCommandTest, TabsAndLineFeedsInValuesKeepRowsAndLinesWhole)
 {
     const std::string db = makeDatabase("tabs", "CREATE TABLE notes (k TEXT PRIMARY KEY, body TEXT);"
@@ -199,8 +234,8 @@ TEST_F(LookupCommandTest, BadArgumentsAndMissingThingsShowNoDialog)
          "pellam lookup: Default Index not found for price\n"},
         {"button 5", {db, "parts", "--field", "name||ByName", "--button", "5=Five"},
          "pellam lookup: Unknown button Name: 5=Five\n"},
-        {"a display format", {db, "parts", "--field", "price|||||W0.0,ENW", "--field", "name||ByName"},
-         "pellam lookup: display formats are not supported: W0.0,ENW\n"},
+        {"a display format the host cannot read", {db, "parts", "--field", "name||ByName", "--field", "price|||||W0.0,EQ"},
+         "pellam lookup: unknown display format \"EQ\" for price\n"},
         {"a width that is no number", {db, "parts", "--field", "name|wide|ByName"},
          "pellam lookup: the width of name is not a whole number: wide\n"},
     };
