@@ -153,7 +153,8 @@ std::string LookupHost::shownValue(size_t column, const std::vector<std::string>
 {
     const tables::Field& field = table_.fields()[column];
     for (const LookupField& f : fields_)
-        if (table_.fieldIndex(f.name) == static_cast<int>(column)) return displayText(f.format, field.type, values[column]);
+        if (table_.fieldIndex(f.name) == static_cast<int>(column))
+            return displayText(f.format, field.type, values[column]);
     return values[column];
 }
 

@@ -115,7 +115,9 @@ std::string DisplayFormat::number(double d) const
 
 std::string DisplayFormat::logical(bool b) const
 {
-    const char* text = logical_ == 'Y' ? (b ? "Yes" : "No") : logical_ == 'O' ? (b ? "On" : "Off") : (b ? "True" : "False");
+    const char* text = logical_ == 'Y'   ? (b ? "Yes" : "No")
+                       : logical_ == 'O' ? (b ? "On" : "Off")
+                                         : (b ? "True" : "False");
     return padded(text, 'L');
 }
 

@@ -130,7 +130,8 @@ TEST_F(LookupCommandTest, UserButtonPrintsTheCurrentRecordAndTheDialogStaysOpen)
 
 TEST_F(LookupCommandTest, DisplayFormatsShowInRowsAndViewCurrentNotInTheChosenRecord)
 {
-    const std::string db = makeDatabase("formats", kParts + std::string("INSERT INTO parts VALUES (6, 'crank', NULL, 'n/a');"));
+    const std::string db =
+        makeDatabase("formats", kParts + std::string("INSERT INTO parts VALUES (6, 'crank', NULL, 'n/a');"));
     struct Case {
         const char* name;
         const char* priceFormat;
@@ -152,10 +153,10 @@ TEST_F(LookupCommandTest, DisplayFormatsShowInRowsAndViewCurrentNotInTheChosenRe
         SCOPED_TRACE(c.name);
         const std::string script = std::string("expect items 105 ") + c.rows + "\ntype \"cl\"\nclick 114\n" +
                                    "expect dialog \"Current Record\"\nexpect items 105 " + c.viewed + "\nkey Enter\nkey Enter\n";
-        ProgramRun run = lookup(db, "parts",
-                                {"--field", "name | 50 | ByName | No | Part", "--field", std::string("price|20|||| ") + c.priceFormat,
-                                 "--field", std::string("maker|30|ByMaker||Maker|") + c.makerFormat},
-                                script);
+        const std::vector<std::string> fields = {"--field", "name | 50 | ByName | No | Part",
+                                                 "--field", std::string("price|20|||| ") + c.priceFormat,
+                                                 "--field", std::string("maker|30|ByMaker||Maker|") + c.makerFormat};
+        ProgramRun run = lookup(db, "parts", fields, script);
         // The chosen record holds the table's values.
         EXPECT_EQ(run.out, "name\tclamp\nprice\t1.5\nmaker\tBaker\n") << run.err;
         EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -234,7 +235,8 @@ TEST_F(LookupCommandTest, BadArgumentsAndMissingThingsShowNoDialog)
          "pellam lookup: Default Index not found for price\n"},
         {"button 5", {db, "parts", "--field", "name||ByName", "--button", "5=Five"},
          "pellam lookup: Unknown button Name: 5=Five\n"},
-        {"a display format the host cannot read", {db, "parts", "--field", "name||ByName", "--field", "price|||||W0.0,EQ"},
+        {"a display format the host cannot read",
+         {db, "parts", "--field", "name||ByName", "--field", "price|||||W0.0,EQ"},
          "pellam lookup: unknown display format \"EQ\" for price\n"},
         {"a width that is no number", {db, "parts", "--field", "name|wide|ByName"},
          "pellam lookup: the width of name is not a whole number: wide\n"},
