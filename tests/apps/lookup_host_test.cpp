@@ -69,9 +69,9 @@ protected:
         db_ = pellam::tables::SqliteDatabase::open(path_, error);
         table_ = pellam::tables::SqliteTable::open(db_, "t", error);
         ASSERT_TRUE(table_) << error;
-        const std::vector<LookupField> fields = {{"id", "20", "PrimaryKey", false, "Id"},
-                                                 {"name", "40", "ByName", true, "Name"},
-                                                 {"note", "40", "", false, "Note"}};
+        const std::vector<LookupField> fields = {{"id", "20", "PrimaryKey", false, "Id", std::nullopt},
+                                                 {"name", "40", "ByName", true, "Name", std::nullopt},
+                                                 {"note", "40", "", false, "Note", std::nullopt}};
         host_ = std::make_unique<LookupHost>(*table_, fields,
                                              pellam::host::VarStoreExports{setString, getString, setLong, getLong, getInt},
                                              [this](int button, int64_t position) {
