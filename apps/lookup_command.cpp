@@ -217,7 +217,7 @@ int runLookup(const std::vector<std::string>& args, std::ostream& out, std::ostr
     exports.store.setString("AlwaysSearch", options.alwaysSearch ? "1" : "");
     for (const auto& [button, caption] : options.buttons)
         exports.store.setString(("TableLookupUserButton" + std::to_string(button)).c_str(), caption.c_str());
-    const std::string spec = host->fieldSpecification();
+    const std::string spec = host->fieldLines();
     const int16_t row = exports.tableLookup(host->window(), options.title.c_str(), "", spec.c_str(),
                                             fields[sortField].name.c_str());
     const int64_t position = row >= 0 ? host->positionOfRow(row) : 0;

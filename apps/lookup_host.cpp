@@ -86,7 +86,7 @@ LookupHost::~LookupHost()
     currentHost() = nullptr;
 }
 
-std::string LookupHost::fieldSpecification() const
+std::string LookupHost::fieldLines() const
 {
     std::string spec;
     for (size_t i = 0; i < fields_.size(); ++i) {

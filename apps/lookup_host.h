@@ -58,8 +58,8 @@ public:
     // The host window, parent of the lookup dialog.
     HWND window() const { return window_; }
 
-    // The field specification for PLTABLELOOKUP: name, width, index and title, a line each.
-    std::string fieldSpecification() const;
+    // The field lines for PLTABLELOOKUP: name, width, index and title, a line each.
+    std::string fieldLines() const;
 
     // Orders the table by that field's index (the field must name one).
     tables::Status sortBy(size_t field);

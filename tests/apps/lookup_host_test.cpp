@@ -121,7 +121,7 @@ using Replies = std::vector<std::string>;
 
 TEST_F(LookupHostTest, PagesAndRecordsInTheSortOrder)
 {
-    EXPECT_EQ(host_->fieldSpecification(), "id\t20\tPrimaryKey\tId\nname\t40\tByName\tName\nnote\t40\t\tNote");
+    EXPECT_EQ(host_->fieldLines(), "id\t20\tPrimaryKey\tId\nname\t40\tByName\tName\nnote\t40\t\tNote");
     setString("LookupKey", "Id");
     setString("LookupVal", "");
     EXPECT_EQ(ask("FindFirst"), (Replies{"991 1\tn12\tnote 1\n2\tn11\tnote 2\n3\tn10\tnote 3\n4\tn09\tnote 4", "995 1/12"}));
@@ -153,7 +153,7 @@ TEST_F(LookupHostTest, FindFirstSwitchesTheSortFieldAndSearches)
     // By name, without regard to case: n10 is the first that begins with "N1"; the sort field's
     // column comes first in the rows.
     EXPECT_EQ(ask("FindFirst"), (Replies{"991 n10\t3\tnote 3\nn11\t2\tnote 2\nn12\t1\tnote 1", "995 10/12"}));
-    EXPECT_EQ(host_->fieldSpecification().substr(0, 3), "id\t");  // the dialog orders the columns itself
+    EXPECT_EQ(host_->fieldLines().substr(0, 3), "id\t");  // the dialog orders the columns itself
     setLong("RecordNo", 10);
     EXPECT_EQ(ask("FindNextMatch").back(), "995 11/12");
     setLong("RecordNo", 12);

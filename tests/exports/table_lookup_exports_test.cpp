@@ -137,7 +137,7 @@ protected:
     decltype(&::PLSETTABLELOOKUPFONT) setLookupFont = nullptr;
 };
 
-TEST_F(TableLookupExportsTest, FieldSpecificationGivesChooserHeadersAndOrder)
+TEST_F(TableLookupExportsTest, FieldLinesGiveChooserHeadersAndOrder)
 {
     struct Case {
         const char* name;
