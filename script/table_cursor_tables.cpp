@@ -79,7 +79,7 @@ public:
         // close() is where a script sees it.
         try {
             settle();
-        } catch (const ValueError&) {
+        } catch (...) {
         }
     }
 
