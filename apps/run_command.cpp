@@ -8,6 +8,7 @@
 
 #include "apps/commands.h"
 #include "script/interpreter.h"
+#include "script/table_cursor_tables.h"
 #include "script/types.h"
 
 namespace pellam::host {
@@ -53,6 +54,7 @@ int runScriptFile(const std::vector<std::string>& words, std::ostream& out, std:
         err << "pellam: run needs a FILE\n";
         return ExitUsage;
     }
+    script::installTablesCursorOpener();
     script::Interpreter interp(out);
     std::shared_ptr<script::Module> module;
     try {

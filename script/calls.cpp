@@ -218,7 +218,9 @@ Value Interpreter::Impl::callMember(const Expr& call, Frame& frame)
                 return Value::logical(cursor != nullptr);
             }
             if (call.name == "close") {
-                cursor.reset();
+                // The cursor is closed even when posting its last changes fails.
+                std::shared_ptr<TableCursor> closing = std::move(cursor);
+                if (closing) closing->call("close", {});
                 return Value();
             }
             if (!cursor) runtimeError(call.pos, "the TCursor is not open (call " + call.name + " after open)");

@@ -16,6 +16,7 @@ public:
     virtual ~TableCursor() = default;
     // A method of the cursor (name in lower case: "nrecords", "home", "eot", "nextrecord",
     // "locate", ...); throws ValueError for a method it lacks or arguments that do not fit.
+    // tc.close() calls "close" (to post what is pending) and then drops the cursor.
     virtual Value call(const std::string& method, const std::vector<Value>& args) = 0;
     // tc."Field Name" and tc.Field; throws ValueError when the table has no such field.
     virtual Value field(const std::string& name) = 0;

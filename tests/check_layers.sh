@@ -2,7 +2,7 @@
 # Rejects an include that runs from a lower layer to a higher one. Each folder may include its own
 # headers and those of the folders listed for it; the longest listed folder that holds a file is its
 # layer. Folders not listed (tests, bench, fuzz, apps and the other hosts) may include anything.
-# tables/ is host side: no library folder lists it, so none may include it.
+# tables/ is host side: only script/ (also host side) lists it, so no library folder may include it.
 # script/ is a host folder listed only so that no library folder includes it.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -28,7 +28,7 @@ files: include strings frame text platform platform/kernel platform/gdi platform
 serial: include strings frame text platform platform/kernel platform/gdi platform/user platform/user/controls
 assistant: include strings frame text platform platform/kernel
 tables:
-script: include platform platform/kernel platform/gdi platform/user platform/user/controls
+script: include platform platform/kernel platform/gdi platform/user platform/user/controls tables
 '
 
 files=$(git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null || find . -name '*.h' -o -name '*.cpp')

@@ -1,7 +1,8 @@
 // pellam run: exit 0 when the script ends, 1 for an uncaught run-time error (position, message
 // and call chain on standard error), 2 for usage, syntax and load errors; a named method with
-// command-line arguments; dialogs answered by PELLAM_SCRIPT.
+// command-line arguments; dialogs answered by PELLAM_SCRIPT; table cursors through aliases.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -79,6 +80,41 @@ TEST(RunCommand, DialogsAreAnsweredByTheUserScript)
     ProgramRun left = runPellam({"run", script}, options);
     EXPECT_EQ(left.exitCode, 1);
     EXPECT_EQ(left.out, "Yes\n");
+}
+
+// pellam run installs the table layer's opener: a script opens an SQLite table through an alias
+// of PELLAM_ALIASES and edits it; the change is in the file when the run ends.
+TEST(RunCommand, ScriptsOpenTablesThroughAliases)
+{
+    const std::string database = writeScript("run_tables.sqlite", "");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE run_tables (name TEXT, qty INTEGER);"
+                               "INSERT INTO run_tables VALUES ('bolt', 5), ('nut', 2);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string folder = database.substr(0, database.rfind('/'));
+    const std::string file = database.substr(folder.size() + 1);
+    const std::string script = writeScript(
+        "run_tables.ssl",
+        "method run(var eventInfo Event)\n"
+        "  var tc TCursor total LongInt endVar\n"
+        "  if not tc.open(\":data:" + file + ":run_tables\") then fail(\"not opened\") endIf\n"
+        "  total = 0\n  scan tc:\n    total = total + tc.qty\n  endScan\n"
+        "  tc.edit()\n  tc.insertRecord()\n  tc.name = \"gear\"\n  tc.qty = total\n  tc.endEdit()\n"
+        "  message(tc.tableType(), \" \", tc.nRecords(), \" \", tc.open(\":data:missing.sqlite\"))\n"
+        "endMethod\n");
+    ProgramOptions options;
+    options.environment["PELLAM_ALIASES"] = "other=/nonexistent;DATA=" + folder;
+    ProgramRun run = runPellam({"run", script}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "SQLite 3 False\n");
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT qty FROM run_tables WHERE name = 'gear'", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 7);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
 
 }  // namespace

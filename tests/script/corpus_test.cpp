@@ -1,8 +1,12 @@
 // Runs every program of tests/script/corpus/*.ssl and compares what it does with its comment
 // lines: "; expect: TEXT" for each message() line in order, "; error: LINE:COLUMN: MESSAGE" for
 // the load or run-time error that ends it, "; user: STEP" for the user-script steps that answer
-// its dialogs. Programs that use PELLAM get the freshly built library.
+// its dialogs. Programs that use PELLAM get the freshly built library; each program gets a fresh
+// copy of the tables of corpus/tables.sql in stock.sqlite under the alias ":work:", and a file
+// garbage.sqlite that is no database.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 
 #include "platform/headless/script_api.h"
 #include "script/interpreter.h"
+#include "script/table_cursor_tables.h"
 
 namespace {
 
@@ -68,6 +73,29 @@ std::string withoutPath(const std::string& what, const std::string& path)
     return what.rfind(path + ":", 0) == 0 ? what.substr(path.size() + 1) : what;
 }
 
+// A new folder holding the corpus's tables; "" after a failure, which the test reports.
+std::string makeTables(std::string& error)
+{
+    std::string pattern = testing::TempDir() + "pellam_corpus_XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        error = "mkdtemp failed";
+        return "";
+    }
+    std::ifstream sqlFile(fs::path(PELLAM_SOURCE_DIR) / "tests/script/corpus/tables.sql");
+    std::stringstream sql;
+    sql << sqlFile.rdbuf();
+    sqlite3* db = nullptr;
+    const std::string database = pattern + "/stock.sqlite";
+    int rc = sqlite3_open(database.c_str(), &db);
+    char* message = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.str().c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    sqlite3_close(db);
+    std::ofstream(pattern + "/garbage.sqlite") << "this is not a database\n";
+    return error.empty() ? pattern : "";
+}
+
 class Corpus : public testing::TestWithParam<fs::path> {};
 
 TEST_P(Corpus, DoesWhatItsCommentsSay)
@@ -75,6 +103,11 @@ TEST_P(Corpus, DoesWhatItsCommentsSay)
     setenv("PELLAM_LIBRARY", PELLAM_LIBRARY_PATH, 1);
     const std::string path = GetParam().string();
     Expectations expected = readExpectations(GetParam());
+    std::string tablesError;
+    const std::string tables = makeTables(tablesError);
+    ASSERT_FALSE(tables.empty()) << tablesError;
+    setenv("PELLAM_ALIASES", ("work=" + tables).c_str(), 1);
+    pellam::script::installTablesCursorOpener();
     auto session = pellam::platform::installScript(expected.userScript);
     std::ostringstream out;
     std::string error;
@@ -93,6 +126,7 @@ TEST_P(Corpus, DoesWhatItsCommentsSay)
     EXPECT_EQ(splitLines(out.str()), expected.lines);
     EXPECT_EQ(error, expected.error);
     EXPECT_FALSE(user.failed) << (user.messages.empty() ? "" : user.messages.front());
+    fs::remove_all(tables);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Corpus, testing::ValuesIn(corpus()),

@@ -21,6 +21,7 @@ public:
     explicit FakeCursor(std::vector<std::map<std::string, Value>>& rows) : rows_(rows) {}
     Value call(const std::string& method, const std::vector<Value>& args) override
     {
+        if (method == "close") return Value();
         if (method == "home") at_ = 0;
         else if (method == "nextrecord") ++at_;
         else if (method == "eot") return Value::logical(at_ >= rows_.size());

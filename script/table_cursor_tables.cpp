@@ -1,0 +1,500 @@
+// A TCursor over a table of the table layer: a position in the table's current order, the begin/end
+// flags that moves off either end set, and an edit buffer of field values that is posted when the
+// script posts, ends the edit, moves or closes (so no change is dropped). Each cursor has its own
+// connection; when another one changed the database, the cursor's ordered view is read again at
+// home, end, moveToRecord, the locates, switchIndex, nRecords and isEmpty (not at each step of a
+// scan, which costs a file lock each time).
+#include "script/table_cursor_tables.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "script/script_error.h"
+#include "script/table_name.h"
+#include "tables/sqlite_table.h"
+
+namespace pellam::script {
+
+namespace {
+
+using tables::FieldType;
+
+bool isNumericField(FieldType type)
+{
+    return type == FieldType::Integer || type == FieldType::Real || type == FieldType::Numeric;
+}
+
+bool readsAsNumber(const std::string& text, double& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && errno == 0 && std::isfinite(out);
+}
+
+// A field's display text as the value a script sees: numbers for numeric fields that hold one,
+// blank for an empty numeric field, else the text.
+Value fieldValueOf(const std::string& text, FieldType type)
+{
+    if (!isNumericField(type)) return Value::string(text);
+    if (text.empty()) return Value();
+    double d = 0;
+    if (!readsAsNumber(text, d)) return Value::string(text);
+    if (type == FieldType::Integer && d == std::floor(d) && d >= INT32_MIN && d <= INT32_MAX)
+        return Value::longInt(static_cast<int32_t>(d));
+    return Value::number(d);
+}
+
+// Whether a field's value equals what locate was given: numbers by value, else texts exactly.
+bool sameValue(const Value& field, const Value& wanted)
+{
+    if (field.isBlank() || wanted.isBlank()) return field.isBlank() && wanted.isBlank();
+    if (field.isNumeric()) {
+        double d = 0;
+        if (wanted.isNumeric()) return field.num() == wanted.num();
+        if (wanted.kind() == ValueKind::String && readsAsNumber(wanted.str(), d)) return field.num() == d;
+        return false;
+    }
+    return toText(field) == toText(wanted);
+}
+
+class TablesCursor : public TableCursor {
+public:
+    TablesCursor(std::shared_ptr<tables::SqliteDatabase> db, std::unique_ptr<tables::Table> table, std::string name)
+        : db_(std::move(db)),
+          table_(std::move(table)),
+          name_(std::move(name)),
+          dataVersion_(*db_, "PRAGMA data_version")
+    {
+        seenVersion_ = readDataVersion();
+        home({});
+    }
+
+    ~TablesCursor() override
+    {
+        // Closing without endEdit still keeps the changes; a failure here has nobody to tell, so
+        // close() is where a script sees it.
+        try {
+            settle();
+        } catch (...) {
+        }
+    }
+
+    Value call(const std::string& method, const std::vector<Value>& args) override;
+    Value field(const std::string& name) override { return valueOf(fieldNumber(Value::string(name))); }
+    void setField(const std::string& name, const Value& value) override
+    {
+        store(fieldNumber(Value::string(name)), value);
+    }
+
+private:
+    using Method = Value (TablesCursor::*)(const std::vector<Value>&);
+    struct MethodEntry {
+        Method method;
+        size_t minArgs;
+        size_t maxArgs;
+    };
+    static const std::map<std::string, MethodEntry>& methods();
+
+    int64_t count() const { return table_->count(); }
+
+    int64_t readDataVersion()
+    {
+        dataVersion_.reset();
+        const int64_t version = dataVersion_.step() ? dataVersion_.integer(0) : -1;
+        dataVersion_.reset();
+        return version;
+    }
+
+    // Reads the table's view again when another connection changed the database since the last
+    // look, staying on the current record if it is still there.
+    void refresh()
+    {
+        const int64_t version = readDataVersion();
+        if (version == seenVersion_) return;
+        seenVersion_ = version;
+        const std::optional<tables::RecordId> id = current();
+        const std::string order = table_->order().name;
+        std::string error;
+        std::unique_ptr<tables::SqliteTable> fresh = tables::SqliteTable::open(db_, table_->name(), error);
+        if (!fresh) throw ValueError(error);
+        if (fresh->findIndex(order)) {
+            if (tables::Status s = fresh->setOrder(order); !s.ok()) throw ValueError(s.error);
+        }
+        table_ = std::move(fresh);
+        cached_ = -1;
+        std::optional<int64_t> at = id ? table_->positionOf(*id) : std::nullopt;
+        position_ = at ? *at : std::min(std::max<int64_t>(position_, 1), count());
+    }
+    std::optional<tables::RecordId> current() const { return table_->recordAt(position_); }
+
+    // Moves to a position (1 to count), posting the edit buffer first.
+    Value moveTo(int64_t position)
+    {
+        settle();
+        if (position < 1 || position > count()) return Value::logical(false);
+        position_ = position;
+        bot_ = eot_ = false;
+        return Value::logical(true);
+    }
+
+    // The 0-based field that a name or a 1-based number names.
+    size_t fieldNumber(const Value& which) const
+    {
+        const auto& fields = table_->fields();
+        if (which.isNumeric()) {
+            const double n = which.num();
+            if (n >= 1 && n <= static_cast<double>(fields.size()) && n == std::floor(n))
+                return static_cast<size_t>(n) - 1;
+            throw ValueError("the table " + table_->name() + " has no field number " + toText(which) + " (it has " +
+                             std::to_string(fields.size()) + ")");
+        }
+        const int at = table_->fieldIndex(toText(which));
+        if (at < 0) throw ValueError("the table " + table_->name() + " has no field " + toText(which));
+        return static_cast<size_t>(at);
+    }
+
+    const std::vector<std::string>& record()
+    {
+        const std::optional<tables::RecordId> id = current();
+        if (!id) throw ValueError("the table " + table_->name() + " is empty: there is no current record");
+        if (*id != cached_) {
+            cached_ = -1;
+            if (tables::Status s = table_->read(*id, values_); !s.ok()) throw ValueError(s.error);
+            cached_ = *id;
+        }
+        return values_;
+    }
+
+    Value valueOf(size_t field)
+    {
+        if (auto it = pending_.find(field); it != pending_.end()) return it->second;
+        if (inserting_) return Value();
+        return fieldValueOf(record()[field], table_->fields()[field].type);
+    }
+
+    void store(size_t field, const Value& value)
+    {
+        if (!editing_)
+            throw ValueError(
+                "the TCursor is not in edit mode (call edit() before "
+                "changing a field)");
+        if (!inserting_) record();  // there must be a record to change
+        pending_[field] = value;
+    }
+
+    // Posts the edit buffer: the new record, or the changed fields of the current one. The cursor
+    // then stands on the record, wherever the order put it.
+    void post()
+    {
+        const bool inserting = inserting_;
+        if (pending_.empty()) {
+            inserting_ = false;
+            return;
+        }
+        tables::FieldValues values;
+        for (const auto& [field, value] : pending_) values.emplace_back(table_->fields()[field].name, toText(value));
+        tables::RecordId id = 0;
+        tables::Status status;
+        if (inserting) {
+            status = table_->insert(values, id);
+        } else {
+            const std::optional<tables::RecordId> at = current();
+            if (!at) throw ValueError("the table " + table_->name() + " is empty: there is no record to post");
+            id = *at;
+            status = table_->update(id, values);
+        }
+        if (!status.ok()) throw ValueError("the record cannot be posted: " + status.error);
+        pending_.clear();
+        inserting_ = false;
+        cached_ = -1;
+        if (const std::optional<int64_t> at = table_->positionOf(id)) position_ = *at;
+        bot_ = eot_ = false;
+    }
+
+    void settle()
+    {
+        if (inserting_ || !pending_.empty()) post();
+    }
+
+    Value nRecords(const std::vector<Value>&)
+    {
+        refresh();
+        return Value::longInt(static_cast<int32_t>(std::min<int64_t>(count(), INT32_MAX)));
+    }
+    Value recNo(const std::vector<Value>&)
+    {
+        return Value::longInt(static_cast<int32_t>(std::min<int64_t>(position_, INT32_MAX)));
+    }
+    Value moveToRecord(const std::vector<Value>& args)
+    {
+        refresh();
+        const double n = args[0].num();
+        if (n != std::floor(n)) return Value::logical(false);
+        return moveTo(static_cast<int64_t>(std::max(-1.0, std::min(n, 9e18))));
+    }
+    Value home(const std::vector<Value>&)
+    {
+        refresh();
+        settle();
+        position_ = count() > 0 ? 1 : 0;
+        bot_ = eot_ = count() == 0;
+        return Value::logical(count() > 0);
+    }
+    Value end(const std::vector<Value>&)
+    {
+        refresh();
+        settle();
+        position_ = count();
+        bot_ = eot_ = count() == 0;
+        return Value::logical(count() > 0);
+    }
+    Value nextRecord(const std::vector<Value>&)
+    {
+        settle();
+        if (position_ >= count()) {
+            eot_ = true;
+            return Value::logical(false);
+        }
+        return moveTo(position_ + 1);
+    }
+    Value priorRecord(const std::vector<Value>&)
+    {
+        settle();
+        if (position_ <= 1) {
+            bot_ = true;
+            return Value::logical(false);
+        }
+        return moveTo(position_ - 1);
+    }
+    Value bot(const std::vector<Value>&)
+    {
+        return Value::logical(bot_ || count() == 0);
+    }
+    Value eot(const std::vector<Value>&)
+    {
+        return Value::logical(eot_ || count() == 0);
+    }
+
+    // locate(field, value [, field, value …]) from `from` towards `step`.
+    Value locateFrom(const std::vector<Value>& args, int64_t from, int step)
+    {
+        if (args.size() % 2 != 0) throw ValueError("locate takes pairs of a field and a value");
+        settle();
+        std::vector<std::pair<size_t, Value>> wanted;
+        for (size_t i = 0; i < args.size(); i += 2) wanted.emplace_back(fieldNumber(args[i]), args[i + 1]);
+        const int64_t saved = position_;
+        for (int64_t at = from; at >= 1 && at <= count(); at += step) {
+            position_ = at;
+            bool all = true;
+            for (const auto& [field, value] : wanted)
+                if (!sameValue(valueOf(field), value)) {
+                    all = false;
+                    break;
+                }
+            if (all) {
+                bot_ = eot_ = false;
+                return Value::logical(true);
+            }
+        }
+        position_ = saved;
+        return Value::logical(false);
+    }
+    Value locate(const std::vector<Value>& args)
+    {
+        refresh();
+        return locateFrom(args, 1, 1);
+    }
+    Value locateNext(const std::vector<Value>& args)
+    {
+        refresh();
+        return locateFrom(args, position_ + 1, 1);
+    }
+    Value locatePrior(const std::vector<Value>& args)
+    {
+        refresh();
+        return locateFrom(args, position_ - 1, -1);
+    }
+
+    // switchIndex([name]): the named index, or the primary key without a name; the cursor stays on
+    // its record. False when there is no such index.
+    Value switchIndex(const std::vector<Value>& args)
+    {
+        refresh();
+        settle();
+        const std::string name = args.empty() || toText(args[0]).empty() ? tables::kPrimaryKeyName : toText(args[0]);
+        if (!table_->findIndex(name)) return Value::logical(false);
+        const std::optional<tables::RecordId> id = current();
+        if (tables::Status s = table_->setOrder(name); !s.ok()) throw ValueError(s.error);
+        position_ = count() > 0 ? 1 : 0;
+        if (id)
+            if (const std::optional<int64_t> at = table_->positionOf(*id)) position_ = *at;
+        bot_ = eot_ = count() == 0;
+        return Value::logical(true);
+    }
+
+    Value fieldValue(const std::vector<Value>& args) { return valueOf(fieldNumber(args[0])); }
+    Value setFieldValue(const std::vector<Value>& args)
+    {
+        store(fieldNumber(args[0]), args[1]);
+        return Value::logical(true);
+    }
+    Value edit(const std::vector<Value>&)
+    {
+        editing_ = true;
+        return Value::logical(true);
+    }
+    Value endEdit(const std::vector<Value>&)
+    {
+        settle();
+        editing_ = false;
+        return Value::logical(true);
+    }
+    Value cancelEdit(const std::vector<Value>&)
+    {
+        pending_.clear();
+        inserting_ = false;
+        editing_ = false;
+        return Value::logical(true);
+    }
+    Value insertRecord(const std::vector<Value>&)
+    {
+        if (!editing_) throw ValueError("the TCursor is not in edit mode (call edit() before insertRecord)");
+        settle();
+        inserting_ = true;
+        return Value::logical(true);
+    }
+    Value postRecord(const std::vector<Value>&)
+    {
+        if (inserting_ && pending_.empty())
+            throw ValueError("the record cannot be posted: the new record has no field values");
+        post();
+        return Value::logical(true);
+    }
+    Value deleteRecord(const std::vector<Value>&)
+    {
+        if (!editing_) throw ValueError("the TCursor is not in edit mode (call edit() before deleteRecord)");
+        if (inserting_) {  // the new record was never posted: dropping it deletes it
+            pending_.clear();
+            inserting_ = false;
+            return Value::logical(true);
+        }
+        pending_.clear();
+        const std::optional<tables::RecordId> id = current();
+        if (!id) return Value::logical(false);
+        if (tables::Status s = table_->remove(*id); !s.ok())
+            throw ValueError("the record cannot be deleted: " + s.error);
+        cached_ = -1;
+        position_ = std::min(position_, count());
+        bot_ = eot_ = count() == 0;
+        return Value::logical(true);
+    }
+    Value close(const std::vector<Value>&)
+    {
+        settle();
+        return Value();
+    }
+    Value nFields(const std::vector<Value>&) { return Value::longInt(static_cast<int32_t>(table_->fields().size())); }
+    Value fieldName(const std::vector<Value>& args)
+    {
+        if (!args[0].isNumeric()) throw ValueError("fieldName takes a field number, found " + aKind(args[0].kind()));
+        return Value::string(table_->fields()[fieldNumber(args[0])].name);
+    }
+    Value isEmpty(const std::vector<Value>&)
+    {
+        refresh();
+        return Value::logical(count() == 0);
+    }
+    Value tableName(const std::vector<Value>&) { return Value::string(name_); }
+    Value tableType(const std::vector<Value>&) { return Value::string("SQLite"); }
+
+    std::shared_ptr<tables::SqliteDatabase> db_;
+    std::unique_ptr<tables::Table> table_;
+    std::string name_;
+    int64_t position_ = 0;  // 1-based; 0 only while the table is empty
+    bool bot_ = false;
+    bool eot_ = false;
+    bool editing_ = false;
+    bool inserting_ = false;           // the edit buffer is a new record
+    std::map<size_t, Value> pending_;  // field → value not yet posted
+    tables::RecordId cached_ = -1;     // the record values_ holds
+    std::vector<std::string> values_;
+    tables::SqliteStatement dataVersion_;
+    int64_t seenVersion_ = -1;
+};
+
+const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
+{
+    static const std::map<std::string, MethodEntry> table = {
+        {"nrecords", {&TablesCursor::nRecords, 0, 0}},
+        {"recno", {&TablesCursor::recNo, 0, 0}},
+        {"movetorecord", {&TablesCursor::moveToRecord, 1, 1}},
+        {"home", {&TablesCursor::home, 0, 0}},
+        {"end", {&TablesCursor::end, 0, 0}},
+        {"nextrecord", {&TablesCursor::nextRecord, 0, 0}},
+        {"priorrecord", {&TablesCursor::priorRecord, 0, 0}},
+        {"bot", {&TablesCursor::bot, 0, 0}},
+        {"eot", {&TablesCursor::eot, 0, 0}},
+        {"locate", {&TablesCursor::locate, 2, 32}},
+        {"locatenext", {&TablesCursor::locateNext, 2, 32}},
+        {"locateprior", {&TablesCursor::locatePrior, 2, 32}},
+        {"switchindex", {&TablesCursor::switchIndex, 0, 1}},
+        {"fieldvalue", {&TablesCursor::fieldValue, 1, 1}},
+        {"setfieldvalue", {&TablesCursor::setFieldValue, 2, 2}},
+        {"edit", {&TablesCursor::edit, 0, 0}},
+        {"endedit", {&TablesCursor::endEdit, 0, 0}},
+        {"canceledit", {&TablesCursor::cancelEdit, 0, 0}},
+        {"insertrecord", {&TablesCursor::insertRecord, 0, 0}},
+        {"postrecord", {&TablesCursor::postRecord, 0, 0}},
+        {"deleterecord", {&TablesCursor::deleteRecord, 0, 0}},
+        {"close", {&TablesCursor::close, 0, 0}},
+        {"nfields", {&TablesCursor::nFields, 0, 0}},
+        {"fieldname", {&TablesCursor::fieldName, 1, 1}},
+        {"isempty", {&TablesCursor::isEmpty, 0, 0}},
+        {"tablename", {&TablesCursor::tableName, 0, 0}},
+        {"tabletype", {&TablesCursor::tableType, 0, 0}},
+    };
+    return table;
+}
+
+Value TablesCursor::call(const std::string& method, const std::vector<Value>& args)
+{
+    const auto found = methods().find(method);
+    if (found == methods().end()) throw ValueError("a TCursor has no method " + method);
+    const MethodEntry& entry = found->second;
+    if (args.size() < entry.minArgs || args.size() > entry.maxArgs)
+        throw ValueError(method + " does not take " + std::to_string(args.size()) + " arguments");
+    return (this->*entry.method)(args);
+}
+
+}  // namespace
+
+std::shared_ptr<TableCursor> openTablesCursor(const std::string& name, std::string& error)
+{
+    const TableName where = parseTableName(name, error);
+    switch (where.kind) {
+        case TableKind::Unknown:
+            return nullptr;
+        case TableKind::Paradox:
+            throw ValueError("Paradox tables (.db) cannot be opened by this host yet: " + name);
+        case TableKind::DBase:
+            throw ValueError("dBASE tables (.dbf) are not supported: " + name);
+        case TableKind::Sqlite:
+            break;
+    }
+    std::shared_ptr<tables::SqliteDatabase> db = tables::SqliteDatabase::open(where.file, error);
+    if (!db) return nullptr;
+    std::unique_ptr<tables::SqliteTable> table = tables::SqliteTable::open(db, where.table, error);
+    if (!table) return nullptr;
+    return std::make_shared<TablesCursor>(std::move(db), std::move(table), name);
+}
+
+void installTablesCursorOpener()
+{
+    setTableCursorOpener(openTablesCursor);
+}
+
+}  // namespace pellam::script
