@@ -39,41 +39,14 @@ std::string withArticle(const std::string& name)
     return (vowel ? "an " : "a ") + name;
 }
 
-Value Value::string(std::string s)
-{
-    Value v;
-    v.kind_ = ValueKind::String;
-    v.object_ = std::make_shared<std::string>(std::move(s));
-    return v;
-}
-Value Value::array(std::shared_ptr<ArrayData> a)
-{
-    Value v;
-    v.kind_ = ValueKind::Array;
-    v.object_ = std::move(a);
-    return v;
-}
-Value Value::dynArray(std::shared_ptr<DynArrayData> d)
-{
-    Value v;
-    v.kind_ = ValueKind::DynArray;
-    v.object_ = std::move(d);
-    return v;
-}
-Value Value::library(std::shared_ptr<LibraryObject> l)
-{
-    Value v;
-    v.kind_ = ValueKind::Library;
-    v.object_ = std::move(l);
-    return v;
-}
+Value Value::string(std::string s) { return Value(ValueKind::String, std::make_shared<std::string>(std::move(s))); }
+Value Value::array(std::shared_ptr<ArrayData> a) { return Value(ValueKind::Array, std::move(a)); }
+Value Value::dynArray(std::shared_ptr<DynArrayData> d) { return Value(ValueKind::DynArray, std::move(d)); }
+Value Value::library(std::shared_ptr<LibraryObject> l) { return Value(ValueKind::Library, std::move(l)); }
 Value Value::cursor(std::shared_ptr<TableCursor> c)
 {
-    Value v;
-    v.kind_ = ValueKind::TCursor;
     // The slot is shared by every copy of the value, so opening through one copy opens them all.
-    v.object_ = std::make_shared<std::shared_ptr<TableCursor>>(std::move(c));
-    return v;
+    return Value(ValueKind::TCursor, std::make_shared<std::shared_ptr<TableCursor>>(std::move(c)));
 }
 Value Value::event()
 {

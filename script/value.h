@@ -85,6 +85,7 @@ public:
 
 private:
     Value(ValueKind kind, int32_t i, double d) : kind_(kind), i_(i), d_(d) {}
+    Value(ValueKind kind, std::shared_ptr<void> object) : kind_(kind), object_(std::move(object)) {}
     [[noreturn]] void wrongKind(const char* wanted) const;
 
     ValueKind kind_ = ValueKind::Blank;

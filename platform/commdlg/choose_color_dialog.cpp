@@ -151,19 +151,6 @@ void onCommand(HWND dialog, ColorRun& run, WORD id, WORD notification)
     }
 }
 
-BOOL chooseColorProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    ColorRun* run = runOf<ColorRun>(dialog, message, lParam);
-    if (run == nullptr) return FALSE;
-    if (message == WM_INITDIALOG) {
-        openDialog(dialog, *run);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    onCommand(dialog, *run, LOWORD(wParam), HIWORD(lParam));
-    return TRUE;
-}
-
 std::vector<DialogItemTemplate> chooseColorItems()
 {
     const DWORD list = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
@@ -203,6 +190,6 @@ PLATFORM_API BOOL ChooseColor(CHOOSECOLOR* cc)
     }
     ColorRun run;
     run.cc = cc;
-    return runCommonDialog("ChooseColor", "Color", 272, 184, chooseColorItems(), cc->hwndOwner, chooseColorProcedure,
-                           reinterpret_cast<LPARAM>(&run));
+    return runCommonDialog("ChooseColor", "Color", 272, 184, chooseColorItems(), cc->hwndOwner,
+                           commonDialogProcedure<ColorRun>, reinterpret_cast<LPARAM>(&run));
 }

@@ -136,19 +136,10 @@ void acceptFont(HWND dialog, FontRun& run)
     EndDialog(dialog, 1);
 }
 
-BOOL chooseFontProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+void onCommand(HWND dialog, FontRun& run, WORD id, WORD)
 {
-    FontRun* run = runOf<FontRun>(dialog, message, lParam);
-    if (run == nullptr) return FALSE;
-    if (message == WM_INITDIALOG) {
-        openDialog(dialog, *run);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    const WORD id = LOWORD(wParam);
-    if (id == IDOK) acceptFont(dialog, *run);
+    if (id == IDOK) acceptFont(dialog, run);
     else if (id == IDCANCEL) EndDialog(dialog, 0);
-    return TRUE;
 }
 
 std::vector<DialogItemTemplate> chooseFontItems()
@@ -197,6 +188,6 @@ PLATFORM_API BOOL ChooseFont(CHOOSEFONT* cf)
         setCommDlgError(CFERR_NOFONTS);
         return FALSE;
     }
-    return runCommonDialog("ChooseFont", "Font", 272, 120, chooseFontItems(), cf->hwndOwner, chooseFontProcedure,
-                           reinterpret_cast<LPARAM>(&run));
+    return runCommonDialog("ChooseFont", "Font", 272, 120, chooseFontItems(), cf->hwndOwner,
+                           commonDialogProcedure<FontRun>, reinterpret_cast<LPARAM>(&run));
 }

@@ -43,6 +43,23 @@ Run* runOf(HWND dialog, UINT message, LPARAM lParam)
     return run;
 }
 
+// The dialog procedure of every common dialog: its run record found by runOf, WM_INITDIALOG handed
+// to openDialog(dialog, run) and WM_COMMAND to onCommand(dialog, run, id, notification), both
+// defined beside the Run type.
+template <typename Run>
+BOOL commonDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Run* run = runOf<Run>(dialog, message, lParam);
+    if (run == nullptr) return FALSE;
+    if (message == WM_INITDIALOG) {
+        openDialog(dialog, *run);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    onCommand(dialog, *run, LOWORD(wParam), HIWORD(lParam));
+    return TRUE;
+}
+
 // The window text of a dialog's control.
 std::string controlText(HWND dialog, int id);
 

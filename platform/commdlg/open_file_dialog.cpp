@@ -216,19 +216,6 @@ void onCommand(HWND dialog, OpenFileRun& run, WORD id, WORD notification)
     }
 }
 
-BOOL openFileProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    OpenFileRun* run = runOf<OpenFileRun>(dialog, message, lParam);
-    if (run == nullptr) return FALSE;
-    if (message == WM_INITDIALOG) {
-        openDialog(dialog, *run);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    onCommand(dialog, *run, LOWORD(wParam), HIWORD(lParam));
-    return TRUE;
-}
-
 std::vector<DialogItemTemplate> openFileItems()
 {
     const DWORD list = LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
@@ -270,7 +257,7 @@ PLATFORM_API BOOL GetOpenFileName(OPENFILENAME* ofn)
     char directory[MAXDIR] = "";
     getcurdir(0, directory);
     const BOOL chosen = runCommonDialog("OpenFileName", ofn->lpstrTitle ? ofn->lpstrTitle : "Open", 272, 144,
-                                        openFileItems(), ofn->hwndOwner, openFileProcedure,
+                                        openFileItems(), ofn->hwndOwner, commonDialogProcedure<OpenFileRun>,
                                         reinterpret_cast<LPARAM>(&run));
     if (ofn->Flags & OFN_NOCHANGEDIR) {
         setdisk(disk);

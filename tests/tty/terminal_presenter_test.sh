@@ -6,6 +6,7 @@
 #     terminal_presenter_test.sh PELLAM GOLDEN_DIR [--update]
 # --update writes the golden text picture instead of comparing.
 set -euo pipefail
+. "$(dirname "$0")/../support/shell_test_helpers.sh"
 pellam=$1
 golden=$2
 update=${3:-}
@@ -14,16 +15,6 @@ socket="pellam-tty-$$"
 cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 1 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 # Starts a shell command in a fresh tmux session (90x32 cells unless COLUMNS_ROWS says) with no
 # display and no script.

@@ -5,6 +5,7 @@
 # time limit.
 #     x11_presenter_test.sh PELLAM
 set -euo pipefail
+. "$(dirname "$0")/../support/shell_test_helpers.sh"
 pellam=$1
 work=$(mktemp -d)
 xvfb=""
@@ -13,15 +14,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-wait_for() {
-  for _ in $(seq 1 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 start_server() {
   rm -f "$work/display"
