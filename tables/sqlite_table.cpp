@@ -126,7 +126,8 @@ Status SqliteTable::loadSchema()
     if (!read_.ok()) return Status::failure("Unable to access table " + name_ + ": " + db_->lastError());
     std::string many;
     for (int i = 1; i <= kReadAhead; ++i) many += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    readMany_ = SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid IN (" + many + ")");
+    readMany_ =
+        SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid IN (" + many + ")");
     if (!readMany_.ok()) return Status::failure("Unable to access table " + name_ + ": " + db_->lastError());
     rowidOrder_.name = "rowid";
     return Status{};

@@ -260,7 +260,8 @@ namespace {
 TEST_F(SqliteTableTest, ReadsAheadAlongTheOrderAndEditsAreSeenAtOnce)
 {
     std::string sql = "CREATE TABLE n (k INTEGER PRIMARY KEY, word TEXT); CREATE INDEX ByWord ON n (word);";
-    for (int i = 1; i <= 150; ++i) sql += "INSERT INTO n VALUES (" + std::to_string(i) + ", 'w" + std::to_string(1000 - i) + "');";
+    for (int i = 1; i <= 150; ++i)
+        sql += "INSERT INTO n VALUES (" + std::to_string(i) + ", 'w" + std::to_string(1000 - i) + "');";
     make(sql);
     SqliteTable& table = open("n");
     ASSERT_TRUE(table.setOrder("ByWord").ok());
