@@ -1,6 +1,7 @@
 // Executing statements.
 #include <cmath>
 
+#include "script/eval_numeric.h"
 #include "script/evaluator.h"
 #include "script/operators.h"
 #include "script/table_cursor.h"
@@ -11,6 +12,7 @@ namespace {
 
 bool condition(Interpreter::Impl& impl, const Expr& expr, Frame& frame)
 {
+    if (bool result; impl.numericCondition(expr, frame, result)) return result;
     Value v = impl.eval(expr, frame);
     if (v.kind() != ValueKind::Logical)
         runtimeError(expr.pos, std::string("expected a Logical condition, found ") +
@@ -73,6 +75,8 @@ Flow Interpreter::Impl::execBlock(const Block& block, Frame& frame)
     for (const auto& stmt : block) {
         Flow flow;
         try {
+            // Numeric assignments, most of a loop's work, skip the general dispatch.
+            if (stmt->kind == StmtKind::Assign && assignNumeric(*stmt, frame)) continue;
             flow = exec(*stmt, frame);
         } catch (const ValueError& e) {
             runtimeError(stmt->pos, e.what());  // every error leaves a statement with its position
