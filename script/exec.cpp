@@ -139,14 +139,17 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
             runtimeError(s.value->pos, "scan expects a TCursor, found " + aKind(tc.kind()));
         std::shared_ptr<TableCursor> cursor = tc.cursorSlot();
         if (!cursor) runtimeError(s.value->pos, "the TCursor is not open");
+        // The cursor holds its reads for the whole scan, however it ends.
+        struct ScanHold {
+            explicit ScanHold(TableCursor& c) : cursor(c) { cursor.beginScan(); }
+            ~ScanHold() { cursor.endScan(); }
+            TableCursor& cursor;
+        } hold(*cursor);
         Flow out = Flow::Normal;
         try {
-            cursor->call("home", {});
-            while (!cursor->call("eot", {}).logical()) {
+            for (bool more = cursor->scanFirst(); more; more = cursor->scanNext())
                 if (!s.cond || condition(*this, *s.cond, frame))
                     if (!continues(execBlock(s.body, frame), out)) break;
-                cursor->call("nextrecord", {});
-            }
         } catch (const ValueError& e) {
             runtimeError(s.pos, e.what());
         }

@@ -70,6 +70,7 @@ public:
           dataVersion_(*db_, "PRAGMA data_version")
     {
         seenVersion_ = readDataVersion();
+        seenChanges_ = db_->changeCount();
         home({});
     }
 
@@ -81,6 +82,7 @@ public:
             settle();
         } catch (...) {
         }
+        while (scans_ > 0) endScan();
     }
 
     Value call(const std::string& method, const std::vector<Value>& args) override;
@@ -89,6 +91,23 @@ public:
     {
         store(fieldNumber(Value::string(name)), value);
     }
+    void beginScan() override
+    {
+        table_->holdReads();
+        ++scans_;
+    }
+    void endScan() noexcept override
+    {
+        if (scans_ == 0) return;
+        --scans_;
+        table_->releaseReads();
+    }
+    bool scanFirst() override
+    {
+        home({});
+        return scanStep();
+    }
+    bool scanNext() override;
 
 private:
     using Method = Value (TablesCursor::*)(const std::vector<Value>&);
@@ -109,13 +128,15 @@ private:
         return version;
     }
 
-    // Reads the table's view again when another connection changed the database since the last
-    // look, staying on the current record if it is still there.
+    // Reads the table's view again when another cursor or connection changed the database since
+    // the last look, staying on the current record if it is still there.
     void refresh()
     {
         const int64_t version = readDataVersion();
-        if (version == seenVersion_) return;
+        const int64_t changes = db_->changeCount();
+        if (version == seenVersion_ && changes == seenChanges_) return;
         seenVersion_ = version;
+        seenChanges_ = changes;
         const std::optional<tables::RecordId> id = current();
         const std::string order = table_->order().name;
         std::string error;
@@ -124,12 +145,38 @@ private:
         if (fresh->findIndex(order)) {
             if (tables::Status s = fresh->setOrder(order); !s.ok()) throw ValueError(s.error);
         }
+        for (int i = 0; i < scans_; ++i) {
+            fresh->holdReads();
+            table_->releaseReads();
+        }
         table_ = std::move(fresh);
         cached_ = -1;
         std::optional<int64_t> at = id ? table_->positionOf(*id) : std::nullopt;
         position_ = at ? *at : std::min(std::max<int64_t>(position_, 1), count());
     }
     std::optional<tables::RecordId> current() const { return table_->recordAt(position_); }
+
+    // The scan's body is about to run on the current record: what the next step goes on from.
+    bool scanStep()
+    {
+        if (count() == 0) return false;
+        scanRecord_ = current();
+        scanPosition_ = position_;
+        scanFollower_ = table_->recordAt(position_ + 1);
+        return true;
+    }
+
+    // Around a change made through this cursor, whose view follows it: when the view was up to
+    // date before, it still is after.
+    struct ChangeMark {
+        explicit ChangeMark(TablesCursor& c) : cursor(c), current(c.db_->changeCount() == c.seenChanges_) {}
+        ~ChangeMark()
+        {
+            if (current) cursor.seenChanges_ = cursor.db_->changeCount();
+        }
+        TablesCursor& cursor;
+        bool current;
+    };
 
     // Moves to a position (1 to count), posting the edit buffer first.
     Value moveTo(int64_t position)
@@ -163,7 +210,7 @@ private:
         if (!id) throw ValueError("the table " + table_->name() + " is empty: there is no current record");
         if (*id != cached_) {
             cached_ = -1;
-            if (tables::Status s = table_->read(*id, values_); !s.ok()) throw ValueError(s.error);
+            if (tables::Status s = table_->readAt(position_, values_); !s.ok()) throw ValueError(s.error);
             cached_ = *id;
         }
         return values_;
@@ -199,6 +246,7 @@ private:
         for (const auto& [field, value] : pending_) values.emplace_back(table_->fields()[field].name, toText(value));
         tables::RecordId id = 0;
         tables::Status status;
+        const ChangeMark mark(*this);
         if (inserting) {
             status = table_->insert(values, id);
         } else {
@@ -385,6 +433,7 @@ private:
         pending_.clear();
         const std::optional<tables::RecordId> id = current();
         if (!id) return Value::logical(false);
+        const ChangeMark mark(*this);
         if (tables::Status s = table_->remove(*id); !s.ok())
             throw ValueError("the record cannot be deleted: " + s.error);
         cached_ = -1;
@@ -424,7 +473,38 @@ private:
     std::vector<std::string> values_;
     tables::SqliteStatement dataVersion_;
     int64_t seenVersion_ = -1;
+    int64_t seenChanges_ = -1;  // the connection's change count that the view is current with
+    int scans_ = 0;             // scans running over the cursor: reads held by table_
+    // The record the innermost scan's body ran on, its position then and the record after it.
+    std::optional<tables::RecordId> scanRecord_, scanFollower_;
+    int64_t scanPosition_ = 0;
 };
+
+// The record after the one the body ran on: the one that followed it then, wherever it stands
+// now; if the body deleted that, the one after the body's record; if both are gone, whichever took
+// their place. Records the body posted stand where the order puts them: the scan reaches those
+// that land ahead of it.
+bool TablesCursor::scanNext()
+{
+    settle();
+    if (db_->changeCount() != seenChanges_) refresh();  // another cursor on the file changed it
+    std::optional<int64_t> next;
+    if (scanFollower_) {
+        if (table_->recordAt(scanPosition_ + 1) == scanFollower_) next = scanPosition_ + 1;
+        else next = table_->positionOf(*scanFollower_);
+    }
+    if (!next && scanRecord_) {
+        if (table_->recordAt(scanPosition_) == scanRecord_) next = scanPosition_ + 1;
+        else if (const std::optional<int64_t> at = table_->positionOf(*scanRecord_)) next = *at + 1;
+    }
+    if (!next) next = scanPosition_;
+    if (*next < 1 || *next > count()) {
+        eot_ = true;
+        return false;
+    }
+    moveTo(*next);
+    return scanStep();
+}
 
 const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
 {
@@ -485,7 +565,7 @@ std::shared_ptr<TableCursor> openTablesCursor(const std::string& name, std::stri
         case TableKind::Sqlite:
             break;
     }
-    std::shared_ptr<tables::SqliteDatabase> db = tables::SqliteDatabase::open(where.file, error);
+    std::shared_ptr<tables::SqliteDatabase> db = tables::SqliteDatabase::openShared(where.file, error);
     if (!db) return nullptr;
     std::unique_ptr<tables::SqliteTable> table = tables::SqliteTable::open(db, where.table, error);
     if (!table) return nullptr;

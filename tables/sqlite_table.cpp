@@ -121,6 +121,9 @@ Status SqliteTable::loadSchema()
     for (size_t i = 0; i < fields_.size(); ++i) columns += (i ? ", " : "") + quoteIdentifier(fields_[i].name);
     read_ = SqliteStatement(*db_, "SELECT " + columns + " FROM " + quoted_ + " WHERE rowid = ?1");
     if (!read_.ok()) return Status::failure("Unable to access table " + name_ + ": " + db_->lastError());
+    std::string block;
+    for (int i = 1; i <= kReadAhead; ++i) block += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    readBlock_ = SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid IN (" + block + ")");
     rowidOrder_.name = "rowid";
     return Status{};
 }
@@ -340,6 +343,72 @@ Status SqliteTable::read(RecordId record, std::vector<std::string>& values)
     return Status{};
 }
 
+SqliteStatement& SqliteTable::prepared(const std::string& sql)
+{
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+        SqliteStatement statement(*db_, sql);
+        if (!statement.ok()) {  // not kept: the next use tries again
+            unprepared_ = std::move(statement);
+            return unprepared_;
+        }
+        if (prepared_.size() >= kMaxPrepared) prepared_.clear();
+        it = prepared_.emplace(sql, std::move(statement)).first;
+    }
+    it->second.reset();
+    return it->second;
+}
+
+Status SqliteTable::runChange(SqliteStatement& statement, std::optional<RecordId> record)
+{
+    const int64_t before = db_->changeCount();
+    statement.step();
+    Status status;
+    if (!statement.ok() || statement.failed()) status = Status::failure(db_->lastError());
+    statement.reset();
+    // The records read ahead stay good when this statement changed just the one record.
+    if (record) ahead_.erase(*record);
+    if (aheadChanges_ == before && db_->changeCount() == before + 1) aheadChanges_ = db_->changeCount();
+    return status;
+}
+
+Status SqliteTable::readAt(int64_t position, std::vector<std::string>& values)
+{
+    const std::optional<RecordId> record = recordAt(position);
+    if (!record) return Status::failure("no record at position " + std::to_string(position) + " in " + name_);
+    if (!db_->readsHeld() || !readBlock_.ok()) return read(*record, values);
+    if (aheadChanges_ != db_->changeCount()) ahead_.clear();
+    auto found = ahead_.find(*record);
+    if (found == ahead_.end()) {
+        if (Status s = readAhead(static_cast<size_t>(position - 1)); !s.ok()) return s;
+        found = ahead_.find(*record);
+        if (found == ahead_.end()) return read(*record, values);
+    }
+    values = std::move(found->second);  // read once: the cursor keeps what it read
+    ahead_.erase(found);
+    return Status{};
+}
+
+Status SqliteTable::readAhead(size_t from)
+{
+    ahead_.clear();
+    readBlock_.reset();  // unbound parameters are NULL, which no rowid equals
+    for (size_t i = 0; i < static_cast<size_t>(kReadAhead) && from + i < rows_.size(); ++i)
+        readBlock_.bind(static_cast<int>(i + 1), rows_[from + i]);
+    while (readBlock_.step()) {
+        std::vector<std::string>& values = ahead_[readBlock_.integer(0)];
+        for (size_t i = 0; i < fields_.size(); ++i) values.push_back(readBlock_.text(static_cast<int>(i + 1)));
+    }
+    const bool failed = readBlock_.failed();
+    readBlock_.reset();
+    if (failed) {
+        ahead_.clear();
+        return Status::failure(db_->lastError());
+    }
+    aheadChanges_ = db_->changeCount();
+    return Status{};
+}
+
 Status SqliteTable::checkValues(const FieldValues& values) const
 {
     if (values.empty()) return Status::failure("no field values given");
@@ -361,11 +430,11 @@ Status SqliteTable::update(RecordId record, const FieldValues& values)
         sql += (i ? ", " : "") + quoteIdentifier(fields_[static_cast<size_t>(fieldIndex(values[i].first))].name) +
                " = ?" + std::to_string(i + 1);
     sql += " WHERE rowid = ?" + std::to_string(values.size() + 1);
-    SqliteStatement statement(*db_, sql);
+    SqliteDatabase::ChangeScope change(*db_);
+    SqliteStatement& statement = prepared(sql);
     for (size_t i = 0; i < values.size(); ++i) statement.bind(static_cast<int>(i + 1), values[i].second);
     statement.bind(static_cast<int>(values.size() + 1), record);
-    statement.step();
-    if (!statement.ok() || statement.failed()) return Status::failure(db_->lastError());
+    if (Status s = runChange(statement, record); !s.ok()) return s;
     rows_.erase(rows_.begin() + (*position - 1));
     std::vector<KeyValue> keys;
     if (!keysOf(record, keys)) return Status::failure(db_->lastError());
@@ -384,10 +453,10 @@ Status SqliteTable::insert(const FieldValues& values, RecordId& record)
         names += (i ? ", " : "") + quoteIdentifier(fields_[static_cast<size_t>(fieldIndex(values[i].first))].name);
         parameters += (i ? ", ?" : "?") + std::to_string(i + 1);
     }
-    SqliteStatement statement(*db_, "INSERT INTO " + quoted_ + " (" + names + ") VALUES (" + parameters + ")");
+    SqliteDatabase::ChangeScope change(*db_);
+    SqliteStatement& statement = prepared("INSERT INTO " + quoted_ + " (" + names + ") VALUES (" + parameters + ")");
     for (size_t i = 0; i < values.size(); ++i) statement.bind(static_cast<int>(i + 1), values[i].second);
-    statement.step();
-    if (!statement.ok() || statement.failed()) return Status::failure(db_->lastError());
+    if (Status s = runChange(statement, std::nullopt); !s.ok()) return s;
     record = sqlite3_last_insert_rowid(db_->handle());
     std::vector<KeyValue> keys;
     if (!keysOf(record, keys)) return Status::failure(db_->lastError());
@@ -401,10 +470,10 @@ Status SqliteTable::remove(RecordId record)
 {
     const std::optional<int64_t> position = positionOf(record);
     if (!position) return Status::failure("no record " + std::to_string(record) + " in " + name_);
-    SqliteStatement statement(*db_, "DELETE FROM " + quoted_ + " WHERE rowid = ?1");
+    SqliteDatabase::ChangeScope change(*db_);
+    SqliteStatement& statement = prepared("DELETE FROM " + quoted_ + " WHERE rowid = ?1");
     statement.bind(1, record);
-    statement.step();
-    if (!statement.ok() || statement.failed()) return Status::failure(db_->lastError());
+    if (Status s = runChange(statement, record); !s.ok()) return s;
     rows_.erase(rows_.begin() + (*position - 1));
     return Status{};
 }
