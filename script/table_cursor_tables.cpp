@@ -13,12 +13,14 @@
 
 #include "script/script_error.h"
 #include "script/table_name.h"
+#include "strings/wildcard_match.h"
 #include "tables/sqlite_table.h"
 
 namespace pellam::script {
 
 namespace {
 
+using pellam::WildcardMatch;
 using tables::FieldType;
 
 bool isNumericField(FieldType type)
@@ -327,6 +329,33 @@ private:
         return Value::logical(eot_ || count() == 0);
     }
 
+    // Holds the table's reads while it lives (a locate reads record after record).
+    struct ReadHold {
+        explicit ReadHold(tables::Table& t) : table(t) { table.holdReads(); }
+        ~ReadHold() { table.releaseReads(); }
+        ReadHold(const ReadHold&) = delete;
+        ReadHold& operator=(const ReadHold&) = delete;
+        tables::Table& table;
+    };
+
+    // Moves to the first record from `from` towards `step` that `accepts`; False, and the cursor
+    // stays, when none does.
+    template <typename Accepts>
+    Value seekFrom(int64_t from, int step, Accepts accepts)
+    {
+        const ReadHold hold(*table_);
+        const int64_t saved = position_;
+        for (int64_t at = from; at >= 1 && at <= count(); at += step) {
+            position_ = at;
+            if (accepts()) {
+                bot_ = eot_ = false;
+                return Value::logical(true);
+            }
+        }
+        position_ = saved;
+        return Value::logical(false);
+    }
+
     // locate(field, value [, field, value …]) from `from` towards `step`.
     Value locateFrom(const std::vector<Value>& args, int64_t from, int step)
     {
@@ -334,22 +363,11 @@ private:
         settle();
         std::vector<std::pair<size_t, Value>> wanted;
         for (size_t i = 0; i < args.size(); i += 2) wanted.emplace_back(fieldNumber(args[i]), args[i + 1]);
-        const int64_t saved = position_;
-        for (int64_t at = from; at >= 1 && at <= count(); at += step) {
-            position_ = at;
-            bool all = true;
+        return seekFrom(from, step, [&] {
             for (const auto& [field, value] : wanted)
-                if (!sameValue(valueOf(field), value)) {
-                    all = false;
-                    break;
-                }
-            if (all) {
-                bot_ = eot_ = false;
-                return Value::logical(true);
-            }
-        }
-        position_ = saved;
-        return Value::logical(false);
+                if (!sameValue(valueOf(field), value)) return false;
+            return true;
+        });
     }
     Value locate(const std::vector<Value>& args)
     {
@@ -365,6 +383,37 @@ private:
     {
         refresh();
         return locateFrom(args, position_ - 1, -1);
+    }
+
+    // locatePattern(field, pattern [, caseSensitive]) from `from` towards `step`: the field's text
+    // as the script reads it matches the wildcard pattern as a whole.
+    Value patternFrom(const std::vector<Value>& args, int64_t from, int step)
+    {
+        const size_t field = fieldNumber(args[0]);
+        if (args[1].kind() != ValueKind::String)
+            throw ValueError("the pattern of locatePattern is a String, found " + aKind(args[1].kind()));
+        const bool caseSensitive = args.size() > 2 && args[2].logical();
+        settle();
+        WildcardMatch match(args[1].str());
+        return seekFrom(from, step, [&] {
+            const std::string text = toText(valueOf(field));
+            return match.matches(text.data(), text.size(), caseSensitive);
+        });
+    }
+    Value locatePattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return patternFrom(args, 1, 1);
+    }
+    Value locateNextPattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return patternFrom(args, position_ + 1, 1);
+    }
+    Value locatePriorPattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return patternFrom(args, position_ - 1, -1);
     }
 
     // switchIndex([name]): the named index, or the primary key without a name; the cursor stays on
@@ -521,6 +570,9 @@ const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
         {"locate", {&TablesCursor::locate, 2, 32}},
         {"locatenext", {&TablesCursor::locateNext, 2, 32}},
         {"locateprior", {&TablesCursor::locatePrior, 2, 32}},
+        {"locatepattern", {&TablesCursor::locatePattern, 2, 3}},
+        {"locatenextpattern", {&TablesCursor::locateNextPattern, 2, 3}},
+        {"locatepriorpattern", {&TablesCursor::locatePriorPattern, 2, 3}},
         {"switchindex", {&TablesCursor::switchIndex, 0, 1}},
         {"fieldvalue", {&TablesCursor::fieldValue, 1, 1}},
         {"setfieldvalue", {&TablesCursor::setFieldValue, 2, 2}},

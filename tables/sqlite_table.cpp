@@ -379,8 +379,12 @@ Status SqliteTable::readAt(int64_t position, std::vector<std::string>& values)
     if (!db_->readsHeld() || !readBlock_.ok()) return read(*record, values);
     if (aheadChanges_ != db_->changeCount()) ahead_.clear();
     auto found = ahead_.find(*record);
+    const bool backwards = position + 1 == lastReadAt_;
+    lastReadAt_ = position;
     if (found == ahead_.end()) {
-        if (Status s = readAhead(static_cast<size_t>(position - 1)); !s.ok()) return s;
+        // The block ahead in the direction of travel (a locatePrior walks backwards).
+        const int64_t first = backwards ? std::max<int64_t>(1, position - kReadAhead + 1) : position;
+        if (Status s = readAhead(static_cast<size_t>(first - 1)); !s.ok()) return s;
         found = ahead_.find(*record);
         if (found == ahead_.end()) return read(*record, values);
     }

@@ -88,6 +88,7 @@ private:
     SqliteStatement readBlock_;
     std::unordered_map<RecordId, std::vector<std::string>> ahead_;
     int64_t aheadChanges_ = -1;
+    int64_t lastReadAt_ = 0;  // the position readAt read last
     static constexpr size_t kMaxPrepared = 32;
     std::map<std::string, SqliteStatement> prepared_;  // the edits' statements
     SqliteStatement unprepared_;                       // one that could not be prepared
