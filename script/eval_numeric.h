@@ -1,8 +1,9 @@
-// The numeric fast path (inline, for exec.cpp's loops): expressions made only of numbers, variables and + - * / are worked out
-// on plain integers and doubles, without building a Value for each step. Any case it does not
-// finish (a value that is not a number, an overflow, a division by zero, an unknown name) it
-// leaves to the general evaluator, which gives the same result or the error; since such
-// expressions run no code, working them out twice changes nothing.
+// The numeric fast path (inline, for exec.cpp's loops): expressions made only of numbers,
+// variables and + - * / are worked out on plain numbers, without building a Value for each step,
+// and a variable's value is found once per frame. Any case it does not finish (a value that is
+// not a number, an overflow, a division by zero, an unknown name) it leaves to the general
+// evaluator, which gives the same result or the error; since such expressions run no code,
+// working them out twice changes nothing.
 #pragma once
 
 #include <cmath>
