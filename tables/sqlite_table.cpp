@@ -124,6 +124,7 @@ Status SqliteTable::loadSchema()
     std::string block;
     for (int i = 1; i <= kReadAhead; ++i) block += (i > 1 ? ", ?" : "?") + std::to_string(i);
     readBlock_ = SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid IN (" + block + ")");
+    readRange_ = SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid BETWEEN ?1 AND ?2");
     rowidOrder_.name = "rowid";
     return Status{};
 }
@@ -396,15 +397,26 @@ Status SqliteTable::readAt(int64_t position, std::vector<std::string>& values)
 Status SqliteTable::readAhead(size_t from)
 {
     ahead_.clear();
-    readBlock_.reset();  // unbound parameters are NULL, which no rowid equals
-    for (size_t i = 0; i < static_cast<size_t>(kReadAhead) && from + i < rows_.size(); ++i)
-        readBlock_.bind(static_cast<int>(i + 1), rows_[from + i]);
-    while (readBlock_.step()) {
-        std::vector<std::string>& values = ahead_[readBlock_.integer(0)];
-        for (size_t i = 0; i < fields_.size(); ++i) values.push_back(readBlock_.text(static_cast<int>(i + 1)));
+    const size_t end = std::min(rows_.size(), from + static_cast<size_t>(kReadAhead));
+    if (from >= end) return Status{};
+    // In rowid order the block is a range of rowids (one walk of the table); in another order,
+    // a list of them.
+    const bool byIndex = orderIndex_ >= 0 && !specs_[static_cast<size_t>(orderIndex_)].columns.empty();
+    SqliteStatement& block = byIndex || !readRange_.ok() ? readBlock_ : readRange_;
+    block.reset();  // unbound parameters are NULL, which no rowid equals
+    if (&block == &readRange_) {
+        block.bind(1, rows_[from]);
+        block.bind(2, rows_[end - 1]);
+    } else {
+        for (size_t i = from; i < end; ++i) block.bind(static_cast<int>(i - from + 1), rows_[i]);
     }
-    const bool failed = readBlock_.failed();
-    readBlock_.reset();
+    while (block.step()) {
+        std::vector<std::string>& values = ahead_[block.integer(0)];
+        values.reserve(fields_.size());
+        for (size_t i = 0; i < fields_.size(); ++i) values.push_back(block.text(static_cast<int>(i + 1)));
+    }
+    const bool failed = block.failed();
+    block.reset();
     if (failed) {
         ahead_.clear();
         return Status::failure(db_->lastError());

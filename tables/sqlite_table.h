@@ -85,7 +85,8 @@ private:
     // ahead wait in ahead_ until asked for, as long as the connection's change count is
     // aheadChanges_ (another change drops them all).
     static constexpr int kReadAhead = 64;
-    SqliteStatement readBlock_;
+    SqliteStatement readBlock_;  // by a list of rowids
+    SqliteStatement readRange_;  // by a range of rowids, for rowid order
     std::unordered_map<RecordId, std::vector<std::string>> ahead_;
     int64_t aheadChanges_ = -1;
     int64_t lastReadAt_ = 0;  // the position readAt read last

@@ -1,14 +1,20 @@
 // A scan holds one read transaction over its table: these tests look at the file through a
 // connection of their own, to see that a scan leaves no lock behind however it ends, that the
 // changes made inside a scan are in the file as they are posted (a script that fails mid-scan
-// loses none), and that a change made outside is seen after the scan.
+// loses none), and that a change made outside is seen after the scan. Scans over more records than
+// one read-ahead block visit each record once, in order, in rowid and in index order, also while
+// the body deletes records.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "script/interpreter.h"
 #include "script/script_error.h"
@@ -45,6 +51,25 @@ method setAllFailingAt(stop LongInt)
 endMethod
 method records() LongInt
   return tc.nRecords()
+endMethod
+method visit(path String, order String, deleteEvery LongInt) String
+  var t TCursor  seen String  n LongInt endVar
+  t.open(path)
+  if order <> "" then
+    t.switchIndex(order)
+  endIf
+  t.edit()
+  seen = ""
+  n = 0
+  scan t:
+    seen = seen + string(t.id) + ","
+    n = n + 1
+    if n = deleteEvery then
+      t.deleteRecord()
+      n = 0
+    endIf
+  endScan
+  return seen + string(t.nRecords())
 endMethod
 )";
 
@@ -110,6 +135,41 @@ TEST_F(ScanTransaction, AScriptFailingMidScanKeepsWhatItChangedAndLeavesNoLock)
     EXPECT_EQ(sumOfQty(), 9 + 2 + 3);
     module_.reset();  // closing the cursor posts the rest
     EXPECT_EQ(sumOfQty(), 9 + 9 + 3);
+}
+
+TEST_F(ScanTransaction, ManyRecordsAreVisitedOnceInOrderWhileTheBodyDeletes)
+{
+    // Rowids with gaps, and a tag whose order is a permutation of theirs.
+    ASSERT_TRUE(exec("CREATE TABLE big (id INTEGER PRIMARY KEY, tag TEXT, qty INTEGER);"
+                     "CREATE INDEX byTag ON big (tag);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                     "INSERT INTO big SELECT i * 3, printf('%03d', (i * 7) % 200), i FROM n;"));
+    std::string byId, byTag;
+    std::vector<std::pair<std::string, int>> tagged;
+    for (int i = 1; i <= 200; ++i) {
+        byId += std::to_string(i * 3) + ",";
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "%03d", (i * 7) % 200);
+        tagged.emplace_back(tag, i * 3);
+    }
+    std::sort(tagged.begin(), tagged.end());
+    for (const auto& [tag, id] : tagged) byTag += std::to_string(id) + ",";
+    const Value table = Value::string(path_ + ":big");
+    struct Case {
+        const char* order;
+        int deleteEvery;  // 0: none
+        const std::string& expected;
+        int left;
+    };
+    const Case cases[] = {{"", 0, byId, 200}, {"byTag", 0, byTag, 200}, {"", 3, byId, 134}, {"byTag", 1, byTag, 0}};
+    for (const Case& c : cases) {
+        const std::string seen =
+            interp_.call(*module_, "visit", {table, Value::string(c.order), Value::longInt(c.deleteEvery)}).str();
+        EXPECT_EQ(seen, c.expected + std::to_string(c.left)) << c.order << " deleting every " << c.deleteEvery;
+        if (c.left < 200)  // put the deleted records back for the next case
+            ASSERT_TRUE(exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                             "INSERT OR IGNORE INTO big SELECT i * 3, printf('%03d', (i * 7) % 200), i FROM n;"));
+    }
 }
 
 }  // namespace
