@@ -19,10 +19,8 @@ inline bool isComparison(Op op) { return op >= Op::Eq && op <= Op::Ge; }
 
 inline bool fromValue(const Value& v, Numeric& out)
 {
-    if (!v.isNumeric()) return false;
     out.kind = v.kind();
-    out.d = v.num();
-    return true;
+    return v.asDouble(out.d);
 }
 
 // Both operands of a Binary are literals or variables: their values found for this frame.
@@ -156,9 +154,16 @@ inline bool Interpreter::Impl::assignNumeric(const Stmt& s, Frame& frame)
         s.targetFrame = frame.id;
     }
     Numeric r;
-    if (!evalNumeric(*s.value, frame, r)) return false;
-    if (r.kind == s.targetKind) *s.targetValue = r.value();
-    else if (s.targetKind == ValueKind::Number) *s.targetValue = Value::number(r.d);
+    const Expr& value = *s.value;
+    if (numeric_detail::leafOperands(*this, value, frame)) {  // the commonest form, without a call
+        Numeric a, b;
+        if (!numeric_detail::isArithmetic(value.binaryOp) || !numeric_detail::fromValue(*value.operands[0], a) ||
+            !numeric_detail::fromValue(*value.operands[1], b) || !numeric_detail::arithmetic(value.binaryOp, a, b, r))
+            return false;
+    } else if (!evalNumeric(value, frame, r)) {
+        return false;
+    }
+    if (r.kind == s.targetKind || s.targetKind == ValueKind::Number) s.targetValue->setNumber(s.targetKind, r.d);
     else assign(*s.target, r.value(), frame);  // an integer type: converted with its range check
     return true;
 }
