@@ -54,6 +54,10 @@ struct Expr {
     // read in a loop is looked up once per call.
     mutable uint64_t slotFrame = 0;
     mutable Slot* slot = nullptr;
+    // Binary of two leaves (names, literals): where the operands' values stand, found once per
+    // frame in the same way.
+    mutable uint64_t operandsFrame = 0;
+    mutable const Value* operands[2] = {nullptr, nullptr};
 };
 
 enum class StmtKind {
@@ -101,6 +105,11 @@ struct Stmt {
     bool hasElse = false;
     // Assign of the form s = s + text where text runs no code: may append in place.
     bool appendForm = false;
+    // Assign to a variable: its value (a var parameter's: the caller's) and the kind its type
+    // stores without conversion, found once per frame (see Expr::slotFrame).
+    mutable uint64_t targetFrame = 0;
+    mutable Value* targetValue = nullptr;
+    mutable ValueKind targetKind = ValueKind::Blank;
     std::vector<SwitchCase> cases;
     std::vector<VarDecl> vars;
     std::vector<ConstDecl> consts;

@@ -38,9 +38,8 @@ uint64_t nextFrameId()
 Frame::Frame() : id(nextFrameId()) {}
 void Frame::renewId() { id = nextFrameId(); }
 
-Slot* Interpreter::Impl::findSlot(const Expr& name, Frame& frame)
+Slot* Interpreter::Impl::findSlotUncached(const Expr& name, Frame& frame)
 {
-    if (name.slotFrame == frame.id) return name.slot;
     Slot* slot = findSlot(name.name, frame);
     if (slot) {
         name.slotFrame = frame.id;

@@ -2,6 +2,7 @@
 // (methods, procs, libraries, exports) and module_loader.cpp (loading and checking).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@
 namespace pellam::script {
 
 enum class Flow { Normal, QuitLoop, Loop, Return };
+
+// A SmallInt, LongInt or Number worked out by the numeric fast path (eval_numeric.cpp).
+struct Numeric {
+    ValueKind kind = ValueKind::LongInt;
+    double d = 0;  // an integer's value too: every SmallInt and LongInt is exact in a double
+    Value value() const;
+};
 
 // How far below the outermost call the stack may grow before a script is stopped. Checked at
 // each call: within one call, statements and expressions nest at most kMaxNesting deep, so the
@@ -35,9 +43,19 @@ struct Interpreter::Impl {
     Value evalBinary(const Expr& expr, Frame& frame);
     Value evalOther(const Expr& expr, Frame& frame);  // the kinds off the hot path
     Slot* findSlot(const std::string& key, Frame& frame);
-    Slot* findSlot(const Expr& name, Frame& frame);  // cached in the Name expression
+    Slot* findSlot(const Expr& name, Frame& frame)  // cached in the Name expression
+    {
+        if (name.slotFrame == frame.id) return name.slot;
+        return findSlotUncached(name, frame);
+    }
+    Slot* findSlotUncached(const Expr& name, Frame& frame);
     void assign(const Expr& target, Value value, Frame& frame);
     void checkStack(const SourcePos& pos);
+
+    // eval_numeric.h: each is false, having changed nothing, where the general way must go.
+    bool evalNumeric(const Expr& expr, Frame& frame, Numeric& out);
+    bool numericCondition(const Expr& expr, Frame& frame, bool& result);
+    bool assignNumeric(const Stmt& assignment, Frame& frame);
 
     // calls.cpp
     Value callNamed(const Expr& call, Frame& frame);

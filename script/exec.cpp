@@ -1,6 +1,7 @@
 // Executing statements.
 #include <cmath>
 
+#include "script/eval_numeric.h"
 #include "script/evaluator.h"
 #include "script/operators.h"
 #include "script/table_cursor.h"
@@ -11,6 +12,7 @@ namespace {
 
 bool condition(Interpreter::Impl& impl, const Expr& expr, Frame& frame)
 {
+    if (bool result; impl.numericCondition(expr, frame, result)) return result;
     Value v = impl.eval(expr, frame);
     if (v.kind() != ValueKind::Logical)
         runtimeError(expr.pos, std::string("expected a Logical condition, found ") +
@@ -73,6 +75,8 @@ Flow Interpreter::Impl::execBlock(const Block& block, Frame& frame)
     for (const auto& stmt : block) {
         Flow flow;
         try {
+            // Numeric assignments, most of a loop's work, skip the general dispatch.
+            if (stmt->kind == StmtKind::Assign && assignNumeric(*stmt, frame)) continue;
             flow = exec(*stmt, frame);
         } catch (const ValueError& e) {
             runtimeError(stmt->pos, e.what());  // every error leaves a statement with its position
@@ -135,14 +139,17 @@ Flow Interpreter::Impl::exec(const Stmt& s, Frame& frame)
             runtimeError(s.value->pos, "scan expects a TCursor, found " + aKind(tc.kind()));
         std::shared_ptr<TableCursor> cursor = tc.cursorSlot();
         if (!cursor) runtimeError(s.value->pos, "the TCursor is not open");
+        // The cursor holds its reads for the whole scan, however it ends.
+        struct ScanHold {
+            explicit ScanHold(TableCursor& c) : cursor(c) { cursor.beginScan(); }
+            ~ScanHold() { cursor.endScan(); }
+            TableCursor& cursor;
+        } hold(*cursor);
         Flow out = Flow::Normal;
         try {
-            cursor->call("home", {});
-            while (!cursor->call("eot", {}).logical()) {
+            for (bool more = cursor->scanFirst(); more; more = cursor->scanNext())
                 if (!s.cond || condition(*this, *s.cond, frame))
                     if (!continues(execBlock(s.body, frame), out)) break;
-                cursor->call("nextrecord", {});
-            }
         } catch (const ValueError& e) {
             runtimeError(s.pos, e.what());
         }

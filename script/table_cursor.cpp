@@ -1,4 +1,4 @@
-// The installed table cursor opener.
+// The installed table cursor opener, and the scan steps of a cursor that has no better ones.
 #include "script/table_cursor.h"
 
 namespace pellam::script {
@@ -13,5 +13,17 @@ TableCursorOpener& installed()
 
 void setTableCursorOpener(TableCursorOpener opener) { installed() = std::move(opener); }
 const TableCursorOpener& tableCursorOpener() { return installed(); }
+
+bool TableCursor::scanFirst()
+{
+    call("home", {});
+    return !call("eot", {}).logical();
+}
+
+bool TableCursor::scanNext()
+{
+    call("nextrecord", {});
+    return !call("eot", {}).logical();
+}
 
 }  // namespace pellam::script

@@ -21,6 +21,15 @@ public:
     // tc."Field Name" and tc.Field; throws ValueError when the table has no such field.
     virtual Value field(const std::string& name) = 0;
     virtual void setField(const std::string& name, const Value& value) = 0;
+    // A scan over the cursor begins or ends (scans nest): the cursor may hold the table's lock
+    // across it. endScan never throws.
+    virtual void beginScan() {}
+    virtual void endScan() noexcept {}
+    // The steps of a scan: to the first record, then on to the next; false when there is none.
+    // A cursor that can should go on after the record the body ran on, however the body moved
+    // the cursor or changed the table.
+    virtual bool scanFirst();
+    virtual bool scanNext();
 };
 
 // Opens a table by name (a path or ":alias:table"); null, with `error` set, when it cannot.

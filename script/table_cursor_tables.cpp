@@ -13,12 +13,14 @@
 
 #include "script/script_error.h"
 #include "script/table_name.h"
+#include "strings/wildcard_match.h"
 #include "tables/sqlite_table.h"
 
 namespace pellam::script {
 
 namespace {
 
+using pellam::WildcardMatch;
 using tables::FieldType;
 
 bool isNumericField(FieldType type)
@@ -70,6 +72,7 @@ public:
           dataVersion_(*db_, "PRAGMA data_version")
     {
         seenVersion_ = readDataVersion();
+        seenChanges_ = db_->changeCount();
         home({});
     }
 
@@ -81,6 +84,7 @@ public:
             settle();
         } catch (...) {
         }
+        while (scans_ > 0) endScan();
     }
 
     Value call(const std::string& method, const std::vector<Value>& args) override;
@@ -89,6 +93,23 @@ public:
     {
         store(fieldNumber(Value::string(name)), value);
     }
+    void beginScan() override
+    {
+        table_->holdReads();
+        ++scans_;
+    }
+    void endScan() noexcept override
+    {
+        if (scans_ == 0) return;
+        --scans_;
+        table_->releaseReads();
+    }
+    bool scanFirst() override
+    {
+        home({});
+        return scanStep();
+    }
+    bool scanNext() override;
 
 private:
     using Method = Value (TablesCursor::*)(const std::vector<Value>&);
@@ -109,13 +130,15 @@ private:
         return version;
     }
 
-    // Reads the table's view again when another connection changed the database since the last
-    // look, staying on the current record if it is still there.
+    // Reads the table's view again when another cursor or connection changed the database since
+    // the last look, staying on the current record if it is still there.
     void refresh()
     {
         const int64_t version = readDataVersion();
-        if (version == seenVersion_) return;
+        const int64_t changes = db_->changeCount();
+        if (version == seenVersion_ && changes == seenChanges_) return;
         seenVersion_ = version;
+        seenChanges_ = changes;
         const std::optional<tables::RecordId> id = current();
         const std::string order = table_->order().name;
         std::string error;
@@ -124,12 +147,38 @@ private:
         if (fresh->findIndex(order)) {
             if (tables::Status s = fresh->setOrder(order); !s.ok()) throw ValueError(s.error);
         }
+        for (int i = 0; i < scans_; ++i) {
+            fresh->holdReads();
+            table_->releaseReads();
+        }
         table_ = std::move(fresh);
         cached_ = -1;
         std::optional<int64_t> at = id ? table_->positionOf(*id) : std::nullopt;
         position_ = at ? *at : std::min(std::max<int64_t>(position_, 1), count());
     }
     std::optional<tables::RecordId> current() const { return table_->recordAt(position_); }
+
+    // The scan's body is about to run on the current record: what the next step goes on from.
+    bool scanStep()
+    {
+        if (count() == 0) return false;
+        scanRecord_ = current();
+        scanPosition_ = position_;
+        scanFollower_ = table_->recordAt(position_ + 1);
+        return true;
+    }
+
+    // Around a change made through this cursor, whose view follows it: when the view was up to
+    // date before, it still is after.
+    struct ChangeMark {
+        explicit ChangeMark(TablesCursor& c) : cursor(c), current(c.db_->changeCount() == c.seenChanges_) {}
+        ~ChangeMark()
+        {
+            if (current) cursor.seenChanges_ = cursor.db_->changeCount();
+        }
+        TablesCursor& cursor;
+        bool current;
+    };
 
     // Moves to a position (1 to count), posting the edit buffer first.
     Value moveTo(int64_t position)
@@ -163,7 +212,7 @@ private:
         if (!id) throw ValueError("the table " + table_->name() + " is empty: there is no current record");
         if (*id != cached_) {
             cached_ = -1;
-            if (tables::Status s = table_->read(*id, values_); !s.ok()) throw ValueError(s.error);
+            if (tables::Status s = table_->readAt(position_, values_); !s.ok()) throw ValueError(s.error);
             cached_ = *id;
         }
         return values_;
@@ -199,6 +248,7 @@ private:
         for (const auto& [field, value] : pending_) values.emplace_back(table_->fields()[field].name, toText(value));
         tables::RecordId id = 0;
         tables::Status status;
+        const ChangeMark mark(*this);
         if (inserting) {
             status = table_->insert(values, id);
         } else {
@@ -279,6 +329,33 @@ private:
         return Value::logical(eot_ || count() == 0);
     }
 
+    // Holds the table's reads while it lives (a locate reads record after record).
+    struct ReadHold {
+        explicit ReadHold(tables::Table& t) : table(t) { table.holdReads(); }
+        ~ReadHold() { table.releaseReads(); }
+        ReadHold(const ReadHold&) = delete;
+        ReadHold& operator=(const ReadHold&) = delete;
+        tables::Table& table;
+    };
+
+    // Moves to the first record from `from` towards `step` that `accepts`; False, and the cursor
+    // stays, when none does.
+    template <typename Accepts>
+    Value seekFrom(int64_t from, int step, Accepts accepts)
+    {
+        const ReadHold hold(*table_);
+        const int64_t saved = position_;
+        for (int64_t at = from; at >= 1 && at <= count(); at += step) {
+            position_ = at;
+            if (accepts()) {
+                bot_ = eot_ = false;
+                return Value::logical(true);
+            }
+        }
+        position_ = saved;
+        return Value::logical(false);
+    }
+
     // locate(field, value [, field, value …]) from `from` towards `step`.
     Value locateFrom(const std::vector<Value>& args, int64_t from, int step)
     {
@@ -286,22 +363,11 @@ private:
         settle();
         std::vector<std::pair<size_t, Value>> wanted;
         for (size_t i = 0; i < args.size(); i += 2) wanted.emplace_back(fieldNumber(args[i]), args[i + 1]);
-        const int64_t saved = position_;
-        for (int64_t at = from; at >= 1 && at <= count(); at += step) {
-            position_ = at;
-            bool all = true;
+        return seekFrom(from, step, [&] {
             for (const auto& [field, value] : wanted)
-                if (!sameValue(valueOf(field), value)) {
-                    all = false;
-                    break;
-                }
-            if (all) {
-                bot_ = eot_ = false;
-                return Value::logical(true);
-            }
-        }
-        position_ = saved;
-        return Value::logical(false);
+                if (!sameValue(valueOf(field), value)) return false;
+            return true;
+        });
     }
     Value locate(const std::vector<Value>& args)
     {
@@ -317,6 +383,37 @@ private:
     {
         refresh();
         return locateFrom(args, position_ - 1, -1);
+    }
+
+    // locatePattern(field, pattern [, caseSensitive]) from `from` towards `step`: the field's text
+    // as the script reads it matches the wildcard pattern as a whole.
+    Value patternFrom(const std::vector<Value>& args, int64_t from, int step)
+    {
+        const size_t field = fieldNumber(args[0]);
+        if (args[1].kind() != ValueKind::String)
+            throw ValueError("the pattern of locatePattern is a String, found " + aKind(args[1].kind()));
+        const bool caseSensitive = args.size() > 2 && args[2].logical();
+        settle();
+        WildcardMatch match(args[1].str());
+        return seekFrom(from, step, [&] {
+            const std::string text = toText(valueOf(field));
+            return match.matches(text.data(), text.size(), caseSensitive);
+        });
+    }
+    Value locatePattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return patternFrom(args, 1, 1);
+    }
+    Value locateNextPattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return patternFrom(args, position_ + 1, 1);
+    }
+    Value locatePriorPattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return patternFrom(args, position_ - 1, -1);
     }
 
     // switchIndex([name]): the named index, or the primary key without a name; the cursor stays on
@@ -385,6 +482,7 @@ private:
         pending_.clear();
         const std::optional<tables::RecordId> id = current();
         if (!id) return Value::logical(false);
+        const ChangeMark mark(*this);
         if (tables::Status s = table_->remove(*id); !s.ok())
             throw ValueError("the record cannot be deleted: " + s.error);
         cached_ = -1;
@@ -424,7 +522,38 @@ private:
     std::vector<std::string> values_;
     tables::SqliteStatement dataVersion_;
     int64_t seenVersion_ = -1;
+    int64_t seenChanges_ = -1;  // the connection's change count that the view is current with
+    int scans_ = 0;             // scans running over the cursor: reads held by table_
+    // The record the innermost scan's body ran on, its position then and the record after it.
+    std::optional<tables::RecordId> scanRecord_, scanFollower_;
+    int64_t scanPosition_ = 0;
 };
+
+// The record after the one the body ran on: the one that followed it then, wherever it stands
+// now; if the body deleted that, the one after the body's record; if both are gone, whichever took
+// their place. Records the body posted stand where the order puts them: the scan reaches those
+// that land ahead of it.
+bool TablesCursor::scanNext()
+{
+    settle();
+    if (db_->changeCount() != seenChanges_) refresh();  // another cursor on the file changed it
+    std::optional<int64_t> next;
+    if (scanFollower_) {
+        if (table_->recordAt(scanPosition_ + 1) == scanFollower_) next = scanPosition_ + 1;
+        else next = table_->positionOf(*scanFollower_);
+    }
+    if (!next && scanRecord_) {
+        if (table_->recordAt(scanPosition_) == scanRecord_) next = scanPosition_ + 1;
+        else if (const std::optional<int64_t> at = table_->positionOf(*scanRecord_)) next = *at + 1;
+    }
+    if (!next) next = scanPosition_;
+    if (*next < 1 || *next > count()) {
+        eot_ = true;
+        return false;
+    }
+    moveTo(*next);
+    return scanStep();
+}
 
 const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
 {
@@ -441,6 +570,9 @@ const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
         {"locate", {&TablesCursor::locate, 2, 32}},
         {"locatenext", {&TablesCursor::locateNext, 2, 32}},
         {"locateprior", {&TablesCursor::locatePrior, 2, 32}},
+        {"locatepattern", {&TablesCursor::locatePattern, 2, 3}},
+        {"locatenextpattern", {&TablesCursor::locateNextPattern, 2, 3}},
+        {"locatepriorpattern", {&TablesCursor::locatePriorPattern, 2, 3}},
         {"switchindex", {&TablesCursor::switchIndex, 0, 1}},
         {"fieldvalue", {&TablesCursor::fieldValue, 1, 1}},
         {"setfieldvalue", {&TablesCursor::setFieldValue, 2, 2}},
@@ -485,7 +617,7 @@ std::shared_ptr<TableCursor> openTablesCursor(const std::string& name, std::stri
         case TableKind::Sqlite:
             break;
     }
-    std::shared_ptr<tables::SqliteDatabase> db = tables::SqliteDatabase::open(where.file, error);
+    std::shared_ptr<tables::SqliteDatabase> db = tables::SqliteDatabase::openShared(where.file, error);
     if (!db) return nullptr;
     std::unique_ptr<tables::SqliteTable> table = tables::SqliteTable::open(db, where.table, error);
     if (!table) return nullptr;

@@ -80,6 +80,24 @@ public:
     std::shared_ptr<LibraryObject> libraryObject() const;
     std::shared_ptr<TableCursor>& cursorSlot() const;  // null until the cursor is opened
 
+    // A SmallInt, LongInt or Number as a double (exact for the integers); false for another kind.
+    bool asDouble(double& out) const
+    {
+        if (kind_ == ValueKind::Number) out = d_;
+        else if (isInteger()) out = i_;
+        else return false;
+        return true;
+    }
+    // Makes this value the number d of a numeric kind (a SmallInt or LongInt d must be integral
+    // and in range), in place when it holds no object.
+    void setNumber(ValueKind kind, double d)
+    {
+        if (object_) object_.reset();
+        kind_ = kind;
+        if (kind == ValueKind::Number) d_ = d;
+        else i_ = static_cast<int32_t>(d);
+    }
+
     // Appends to a String value (throws ValueError for another kind).
     void appendString(const std::string& tail);
 

@@ -3,6 +3,11 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
 namespace pellam::tables {
 
 std::string quoteIdentifier(const std::string& name)
@@ -38,7 +43,57 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db));
 }
 
+std::shared_ptr<SqliteDatabase> SqliteDatabase::openShared(const std::string& path, std::string& error)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<SqliteDatabase>> open;
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec) key = path;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto it = open.begin(); it != open.end();) it = it->second.expired() ? open.erase(it) : std::next(it);
+    if (auto found = open.find(key); found != open.end()) return found->second.lock();
+    std::shared_ptr<SqliteDatabase> db = SqliteDatabase::open(path, error);
+    if (db) open[key] = db;
+    return db;
+}
+
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+
+int64_t SqliteDatabase::changeCount() const { return sqlite3_total_changes64(db_); }
+
+void SqliteDatabase::beginRead()
+{
+    // Deferred: the lock is taken by the first read. Should it fail, reads run one by one.
+    if (sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+}
+
+void SqliteDatabase::endRead()
+{
+    // The transaction has only read: ending it cannot lose anything.
+    if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteDatabase::holdReads()
+{
+    if (readHolds_++ == 0) beginRead();
+}
+
+void SqliteDatabase::releaseReads()
+{
+    if (readHolds_ > 0 && --readHolds_ == 0) endRead();
+}
+
+SqliteDatabase::ChangeScope::ChangeScope(SqliteDatabase& db) : db_(db)
+{
+    if (db_.readHolds_ > 0) db_.endRead();
+}
+
+SqliteDatabase::ChangeScope::~ChangeScope()
+{
+    if (db_.readHolds_ > 0) db_.beginRead();
+}
 
 std::string SqliteDatabase::lastError() const { return sqlite3_errmsg(db_); }
 
@@ -106,6 +161,11 @@ std::string SqliteStatement::text(int column) const
 {
     const int type = sqlite3_column_type(statement_, column);
     if (type == SQLITE_NULL) return "";
+    if (type == SQLITE_INTEGER) {  // the decimal text SQLite gives, without its formatter
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(statement_, column));
+        return std::string(digits, end);
+    }
     if (type == SQLITE_BLOB) {
         static const char digits[] = "0123456789ABCDEF";
         const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(statement_, column));

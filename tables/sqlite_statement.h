@@ -20,6 +20,9 @@ public:
     // Opens an existing database file for reading and writing (never creates one); null and a
     // one-line message when it cannot be opened or is not a database.
     static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error);
+    // The one connection to that file that all its holders share (opened as above when there is
+    // none yet), so that they see one another's changes and one read transaction serves them all.
+    static std::shared_ptr<SqliteDatabase> openShared(const std::string& path, std::string& error);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -27,9 +30,35 @@ public:
     sqlite3* handle() const { return db_; }
     std::string lastError() const;
 
+    // Rows that changes through this connection have inserted, updated or deleted so far.
+    int64_t changeCount() const;
+
+    // While reads are held (counted, so scans may nest) the connection keeps one read
+    // transaction open, and a run of reads takes the file's lock once instead of once a read. A
+    // change ends it first (ChangeScope), so every change is committed when it is made, as
+    // without a hold; the next read begins a new one.
+    void holdReads();
+    void releaseReads();
+    bool readsHeld() const { return readHolds_ > 0; }
+
+    // For as long as it lives, a change is being made: no read transaction is open.
+    class ChangeScope {
+    public:
+        explicit ChangeScope(SqliteDatabase& db);
+        ~ChangeScope();
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        SqliteDatabase& db_;
+    };
+
 private:
     explicit SqliteDatabase(sqlite3* db) : db_(db) {}
+    void beginRead();
+    void endRead();
     sqlite3* db_;
+    int readHolds_ = 0;
 };
 
 class SqliteStatement {

@@ -11,9 +11,6 @@ namespace pellam::tables {
 
 namespace {
 
-// Records read in one statement when a scan reads record after record.
-constexpr int kReadAhead = 64;
-
 // SQLite's affinity rules for a declared type.
 FieldType typeOf(std::string declared)
 {
@@ -124,11 +121,10 @@ Status SqliteTable::loadSchema()
     for (size_t i = 0; i < fields_.size(); ++i) columns += (i ? ", " : "") + quoteIdentifier(fields_[i].name);
     read_ = SqliteStatement(*db_, "SELECT " + columns + " FROM " + quoted_ + " WHERE rowid = ?1");
     if (!read_.ok()) return Status::failure("Unable to access table " + name_ + ": " + db_->lastError());
-    std::string many;
-    for (int i = 1; i <= kReadAhead; ++i) many += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    readMany_ =
-        SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid IN (" + many + ")");
-    if (!readMany_.ok()) return Status::failure("Unable to access table " + name_ + ": " + db_->lastError());
+    std::string block;
+    for (int i = 1; i <= kReadAhead; ++i) block += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    readBlock_ = SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid IN (" + block + ")");
+    readRange_ = SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid BETWEEN ?1 AND ?2");
     rowidOrder_.name = "rowid";
     return Status{};
 }
@@ -205,7 +201,6 @@ Status SqliteTable::setOrder(const std::string& indexName)
 
 Status SqliteTable::buildOrder()
 {
-    ahead_.clear();
     rows_.clear();
     SqliteStatement all(*db_, "SELECT rowid FROM " + quoted_ + " ORDER BY " + orderByClause());
     while (all.step()) rows_.push_back(all.integer(0));
@@ -231,7 +226,6 @@ Status SqliteTable::buildOrder()
 std::optional<RecordId> SqliteTable::recordAt(int64_t position) const
 {
     if (position < 1 || position > count()) return std::nullopt;
-    namedPosition_ = position;
     return rows_[static_cast<size_t>(position - 1)];
 }
 
@@ -335,45 +329,8 @@ std::optional<int64_t> SqliteTable::seek(const std::string& value, SeekMode mode
     return std::nullopt;
 }
 
-Status SqliteTable::readAhead(size_t position)
-{
-    const bool backwards = !ahead_.empty() && position < aheadFrom_;
-    const size_t from = backwards ? position - std::min<size_t>(position, kReadAhead - 1) : position;
-    const size_t to = std::min(rows_.size(), from + kReadAhead);
-    ahead_.clear();
-    aheadFrom_ = from;
-    readMany_.reset();
-    for (size_t i = from; i < from + kReadAhead; ++i) {
-        if (i < to) readMany_.bind(static_cast<int>(i - from + 1), rows_[i]);
-        else sqlite3_bind_null(readMany_.handle(), static_cast<int>(i - from + 1));
-    }
-    while (readMany_.step()) {
-        std::vector<std::string>& values = ahead_[readMany_.integer(0)];
-        for (size_t i = 0; i < fields_.size(); ++i) values.push_back(readMany_.text(static_cast<int>(i + 1)));
-    }
-    const bool failed = readMany_.failed();
-    readMany_.reset();
-    if (failed) {
-        ahead_.clear();
-        return Status::failure(db_->lastError());
-    }
-    return Status{};
-}
-
 Status SqliteTable::read(RecordId record, std::vector<std::string>& values)
 {
-    const int64_t position = namedPosition_;
-    if (position >= 1 && position <= count() && rows_[static_cast<size_t>(position - 1)] == record) {
-        auto found = ahead_.find(record);
-        if (found == ahead_.end()) {
-            if (Status s = readAhead(static_cast<size_t>(position - 1)); !s.ok()) return s;
-            found = ahead_.find(record);
-        }
-        if (found != ahead_.end()) {
-            values = found->second;
-            return Status{};
-        }
-    }
     read_.reset();
     read_.bind(1, record);
     if (!read_.step()) {
@@ -387,6 +344,87 @@ Status SqliteTable::read(RecordId record, std::vector<std::string>& values)
     return Status{};
 }
 
+SqliteStatement& SqliteTable::prepared(const std::string& sql)
+{
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+        SqliteStatement statement(*db_, sql);
+        if (!statement.ok()) {  // not kept: the next use tries again
+            unprepared_ = std::move(statement);
+            return unprepared_;
+        }
+        if (prepared_.size() >= kMaxPrepared) prepared_.clear();
+        it = prepared_.emplace(sql, std::move(statement)).first;
+    }
+    it->second.reset();
+    return it->second;
+}
+
+Status SqliteTable::runChange(SqliteStatement& statement, std::optional<RecordId> record)
+{
+    const int64_t before = db_->changeCount();
+    statement.step();
+    Status status;
+    if (!statement.ok() || statement.failed()) status = Status::failure(db_->lastError());
+    statement.reset();
+    // The records read ahead stay good when this statement changed just the one record.
+    if (record) ahead_.erase(*record);
+    if (aheadChanges_ == before && db_->changeCount() == before + 1) aheadChanges_ = db_->changeCount();
+    return status;
+}
+
+Status SqliteTable::readAt(int64_t position, std::vector<std::string>& values)
+{
+    const std::optional<RecordId> record = recordAt(position);
+    if (!record) return Status::failure("no record at position " + std::to_string(position) + " in " + name_);
+    if (!db_->readsHeld() || !readBlock_.ok()) return read(*record, values);
+    if (aheadChanges_ != db_->changeCount()) ahead_.clear();
+    auto found = ahead_.find(*record);
+    const bool backwards = position + 1 == lastReadAt_;
+    lastReadAt_ = position;
+    if (found == ahead_.end()) {
+        // The block ahead in the direction of travel (a locatePrior walks backwards).
+        const int64_t first = backwards ? std::max<int64_t>(1, position - kReadAhead + 1) : position;
+        if (Status s = readAhead(static_cast<size_t>(first - 1)); !s.ok()) return s;
+        found = ahead_.find(*record);
+        if (found == ahead_.end()) return read(*record, values);
+    }
+    values = std::move(found->second);  // read once: the cursor keeps what it read
+    ahead_.erase(found);
+    return Status{};
+}
+
+Status SqliteTable::readAhead(size_t from)
+{
+    ahead_.clear();
+    const size_t end = std::min(rows_.size(), from + static_cast<size_t>(kReadAhead));
+    if (from >= end) return Status{};
+    // In rowid order the block is a range of rowids (one walk of the table); in another order,
+    // a list of them.
+    const bool byIndex = orderIndex_ >= 0 && !specs_[static_cast<size_t>(orderIndex_)].columns.empty();
+    SqliteStatement& block = byIndex || !readRange_.ok() ? readBlock_ : readRange_;
+    block.reset();  // unbound parameters are NULL, which no rowid equals
+    if (&block == &readRange_) {
+        block.bind(1, rows_[from]);
+        block.bind(2, rows_[end - 1]);
+    } else {
+        for (size_t i = from; i < end; ++i) block.bind(static_cast<int>(i - from + 1), rows_[i]);
+    }
+    while (block.step()) {
+        std::vector<std::string>& values = ahead_[block.integer(0)];
+        values.reserve(fields_.size());
+        for (size_t i = 0; i < fields_.size(); ++i) values.push_back(block.text(static_cast<int>(i + 1)));
+    }
+    const bool failed = block.failed();
+    block.reset();
+    if (failed) {
+        ahead_.clear();
+        return Status::failure(db_->lastError());
+    }
+    aheadChanges_ = db_->changeCount();
+    return Status{};
+}
+
 Status SqliteTable::checkValues(const FieldValues& values) const
 {
     if (values.empty()) return Status::failure("no field values given");
@@ -397,7 +435,6 @@ Status SqliteTable::checkValues(const FieldValues& values) const
 
 Status SqliteTable::update(RecordId record, const FieldValues& values)
 {
-    ahead_.clear();
     if (Status s = checkValues(values); !s.ok()) return s;
     if (rowidAlias_ >= 0)
         for (const auto& [field, value] : values)
@@ -409,11 +446,11 @@ Status SqliteTable::update(RecordId record, const FieldValues& values)
         sql += (i ? ", " : "") + quoteIdentifier(fields_[static_cast<size_t>(fieldIndex(values[i].first))].name) +
                " = ?" + std::to_string(i + 1);
     sql += " WHERE rowid = ?" + std::to_string(values.size() + 1);
-    SqliteStatement statement(*db_, sql);
+    SqliteDatabase::ChangeScope change(*db_);
+    SqliteStatement& statement = prepared(sql);
     for (size_t i = 0; i < values.size(); ++i) statement.bind(static_cast<int>(i + 1), values[i].second);
     statement.bind(static_cast<int>(values.size() + 1), record);
-    statement.step();
-    if (!statement.ok() || statement.failed()) return Status::failure(db_->lastError());
+    if (Status s = runChange(statement, record); !s.ok()) return s;
     rows_.erase(rows_.begin() + (*position - 1));
     std::vector<KeyValue> keys;
     if (!keysOf(record, keys)) return Status::failure(db_->lastError());
@@ -425,7 +462,6 @@ Status SqliteTable::update(RecordId record, const FieldValues& values)
 
 Status SqliteTable::insert(const FieldValues& values, RecordId& record)
 {
-    ahead_.clear();
     if (Status s = checkValues(values); !s.ok()) return s;
     std::string names;
     std::string parameters;
@@ -433,10 +469,10 @@ Status SqliteTable::insert(const FieldValues& values, RecordId& record)
         names += (i ? ", " : "") + quoteIdentifier(fields_[static_cast<size_t>(fieldIndex(values[i].first))].name);
         parameters += (i ? ", ?" : "?") + std::to_string(i + 1);
     }
-    SqliteStatement statement(*db_, "INSERT INTO " + quoted_ + " (" + names + ") VALUES (" + parameters + ")");
+    SqliteDatabase::ChangeScope change(*db_);
+    SqliteStatement& statement = prepared("INSERT INTO " + quoted_ + " (" + names + ") VALUES (" + parameters + ")");
     for (size_t i = 0; i < values.size(); ++i) statement.bind(static_cast<int>(i + 1), values[i].second);
-    statement.step();
-    if (!statement.ok() || statement.failed()) return Status::failure(db_->lastError());
+    if (Status s = runChange(statement, std::nullopt); !s.ok()) return s;
     record = sqlite3_last_insert_rowid(db_->handle());
     std::vector<KeyValue> keys;
     if (!keysOf(record, keys)) return Status::failure(db_->lastError());
@@ -448,13 +484,12 @@ Status SqliteTable::insert(const FieldValues& values, RecordId& record)
 
 Status SqliteTable::remove(RecordId record)
 {
-    ahead_.clear();
     const std::optional<int64_t> position = positionOf(record);
     if (!position) return Status::failure("no record " + std::to_string(record) + " in " + name_);
-    SqliteStatement statement(*db_, "DELETE FROM " + quoted_ + " WHERE rowid = ?1");
+    SqliteDatabase::ChangeScope change(*db_);
+    SqliteStatement& statement = prepared("DELETE FROM " + quoted_ + " WHERE rowid = ?1");
     statement.bind(1, record);
-    statement.step();
-    if (!statement.ok() || statement.failed()) return Status::failure(db_->lastError());
+    if (Status s = runChange(statement, record); !s.ok()) return s;
     rows_.erase(rows_.begin() + (*position - 1));
     return Status{};
 }

@@ -1,13 +1,12 @@
 // SqliteTable: a table of an SQLite database as a Table. Its ordered view is the list of the
 // records' rowids in index order, read once when the order is chosen and kept up to date by the
 // edits made through it, so that positions and records at positions need no scan of the table.
-// Reading a record that recordAt has just named reads its neighbours in the order with it (the
-// way a scan goes), in one statement; edits through the table drop what was read ahead.
 #pragma once
 
+#include <map>
 #include <memory>
-#include <string>
 #include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "tables/key_value.h"
@@ -34,6 +33,9 @@ public:
     std::optional<int64_t> positionOf(RecordId record) override;
     std::optional<int64_t> seek(const std::string& value, SeekMode mode, bool ignoreCase) override;
     Status read(RecordId record, std::vector<std::string>& values) override;
+    Status readAt(int64_t position, std::vector<std::string>& values) override;
+    void holdReads() override { db_->holdReads(); }
+    void releaseReads() override { db_->releaseReads(); }
     Status update(RecordId record, const FieldValues& values) override;
     Status insert(const FieldValues& values, RecordId& record) override;
     Status remove(RecordId record) override;
@@ -58,9 +60,13 @@ private:
     std::optional<size_t> lowerBound(const std::vector<KeyValue>& keys, RecordId record);
     std::optional<std::string> firstFieldText(RecordId record);
     Status checkValues(const FieldValues& values) const;
-    // Reads the records at the positions around `position` (0-based; onwards, or backwards when
-    // the reads go that way) into ahead_.
-    Status readAhead(size_t position);
+    // The statement of that SQL, prepared once and reset for each use.
+    SqliteStatement& prepared(const std::string& sql);
+    // Runs an edit's statement (of one record, or a new one) to its end; the database's message
+    // when it fails.
+    Status runChange(SqliteStatement& statement, std::optional<RecordId> record);
+    // Reads the records at rows_[from] and the kReadAhead - 1 after it into ahead_.
+    Status readAhead(size_t from);
 
     std::shared_ptr<SqliteDatabase> db_;
     std::string name_;
@@ -75,10 +81,18 @@ private:
     SqliteStatement keys_;
     SqliteStatement firstText_;
     SqliteStatement read_;
-    SqliteStatement readMany_;             // kReadAhead records by rowid
-    mutable int64_t namedPosition_ = 0;    // the position recordAt last named
-    size_t aheadFrom_ = 0;                 // the first position ahead_ was read from
+    // While reads are held, records are read kReadAhead at a time in the order: those read
+    // ahead wait in ahead_ until asked for, as long as the connection's change count is
+    // aheadChanges_ (another change drops them all).
+    static constexpr int kReadAhead = 64;
+    SqliteStatement readBlock_;  // by a list of rowids
+    SqliteStatement readRange_;  // by a range of rowids, for rowid order
     std::unordered_map<RecordId, std::vector<std::string>> ahead_;
+    int64_t aheadChanges_ = -1;
+    int64_t lastReadAt_ = 0;  // the position readAt read last
+    static constexpr size_t kMaxPrepared = 32;
+    std::map<std::string, SqliteStatement> prepared_;  // the edits' statements
+    SqliteStatement unprepared_;                       // one that could not be prepared
 };
 
 }  // namespace pellam::tables

@@ -24,6 +24,13 @@ int Table::fieldIndex(const std::string& fieldName) const
     return -1;
 }
 
+Status Table::readAt(int64_t position, std::vector<std::string>& values)
+{
+    const std::optional<RecordId> record = recordAt(position);
+    if (!record) return Status::failure("no record at position " + std::to_string(position) + " in " + name());
+    return read(*record, values);
+}
+
 const Index* Table::findIndex(const std::string& indexName) const
 {
     for (const Index& index : indexes())

@@ -72,6 +72,13 @@ public:
 
     // Every field of the record as display text, in field order.
     virtual Status read(RecordId record, std::vector<std::string>& values) = 0;
+    // The same for the record at a 1-based position in the order (a backend may read ahead).
+    virtual Status readAt(int64_t position, std::vector<std::string>& values);
+
+    // A long run of reads (a scan) begins or ends; calls nest. A backend may hold the file's
+    // lock across the run; edits made meanwhile are still kept as each is made.
+    virtual void holdReads() {}
+    virtual void releaseReads() {}
 
     // Edits; the order follows them.
     virtual Status update(RecordId record, const FieldValues& values) = 0;
