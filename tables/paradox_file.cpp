@@ -191,8 +191,18 @@ Status writeTableFile(const std::string& path, std::string header, const Layout&
     return Status{};
 }
 
-Status createTable(const std::string& path, const std::vector<NewField>& newFields, int keyFields,
+Status createTable(const std::string& path, const std::vector<NewField>& fields, int keyFields,
                    const std::vector<std::vector<std::string>>& rows)
+{
+    size_t next = 0;
+    return createTable(path, fields, keyFields, [&](std::vector<std::string>& row) {
+        if (next >= rows.size()) return false;
+        row = rows[next++];
+        return true;
+    });
+}
+
+Status createTable(const std::string& path, const std::vector<NewField>& newFields, int keyFields, const RowSource& nextRow)
 {
     if (newFields.empty() || newFields.size() > 255) return Status::failure("a Paradox table has 1 to 255 fields");
     if (keyFields < 0 || static_cast<size_t>(keyFields) > newFields.size())
@@ -247,35 +257,46 @@ Status createTable(const std::string& path, const std::vector<NewField>& newFiel
         PX_set_parameter(doc.get(), "tablename", stem.c_str());
         doc.useUtf8();
 
-        records.reserve(rows.size());
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].size() != fields.size())
-                return Status::failure("row " + std::to_string(r + 1) + " has " + std::to_string(rows[r].size()) + " values for " +
+        auto keysOf = [&](const std::string& record) {
+            std::vector<SortKey> key;
+            size_t at = 0;
+            for (int k = 0; k < keyFields; ++k) {
+                key.push_back(sortKeyOf(doc.get(), fields[static_cast<size_t>(k)], record.data() + at));
+                at += static_cast<size_t>(fields[static_cast<size_t>(k)].length);
+            }
+            return key;
+        };
+        auto compareKeys = [&](const std::vector<SortKey>& a, const std::vector<SortKey>& b) {
+            for (size_t k = 0; k < a.size(); ++k)
+                if (int c = compareSortKeys(a[k], b[k]); c != 0) return c;
+            return 0;
+        };
+        bool inOrder = true;
+        std::vector<SortKey> previous;
+        std::vector<std::string> row;
+        for (size_t r = 0; nextRow(row); ++r) {
+            if (row.size() != fields.size())
+                return Status::failure("row " + std::to_string(r + 1) + " has " + std::to_string(row.size()) + " values for " +
                                        std::to_string(fields.size()) + " fields");
             std::string record(static_cast<size_t>(recordSize), '\0');
             size_t at = 0;
             for (size_t i = 0; i < fields.size(); ++i) {
-                if (Status s = encodeField(doc.get(), fields[i], rows[r][i], record.data() + at); !s.ok())
+                if (Status s = encodeField(doc.get(), fields[i], row[i], record.data() + at); !s.ok())
                     return Status::failure("row " + std::to_string(r + 1) + ": " + s.error);
                 at += static_cast<size_t>(fields[i].length);
             }
+            if (keyFields > 0 && inOrder) {
+                std::vector<SortKey> key = keysOf(record);
+                if (r > 0 && compareKeys(previous, key) >= 0) inOrder = false;
+                previous = std::move(key);
+            }
             records.push_back(std::move(record));
         }
-        if (keyFields > 0) {
+        if (keyFields > 0 && !inOrder) {
             // Key order, each key once.
             std::vector<std::vector<SortKey>> keys(records.size());
-            for (size_t r = 0; r < records.size(); ++r) {
-                size_t at = 0;
-                for (int k = 0; k < keyFields; ++k) {
-                    keys[r].push_back(sortKeyOf(doc.get(), fields[static_cast<size_t>(k)], records[r].data() + at));
-                    at += static_cast<size_t>(fields[static_cast<size_t>(k)].length);
-                }
-            }
-            auto compare = [&](size_t a, size_t b) {
-                for (int k = 0; k < keyFields; ++k)
-                    if (int c = compareSortKeys(keys[a][static_cast<size_t>(k)], keys[b][static_cast<size_t>(k)]); c != 0) return c;
-                return 0;
-            };
+            for (size_t r = 0; r < records.size(); ++r) keys[r] = keysOf(records[r]);
+            auto compare = [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]); };
             std::vector<size_t> order(records.size());
             std::iota(order.begin(), order.end(), 0);
             std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });

@@ -4,6 +4,7 @@
 // a primary index (.px) written by pxlib beside it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,10 @@ struct NewField {
 // key that repeats is an error.
 Status createTable(const std::string& path, const std::vector<NewField>& fields, int keyFields,
                    const std::vector<std::vector<std::string>>& rows);
+
+// The same with rows from a source that fills one row per call and returns false after the last;
+// rows that come in key order are not sorted again.
+using RowSource = std::function<bool(std::vector<std::string>& row)>;
+Status createTable(const std::string& path, const std::vector<NewField>& fields, int keyFields, const RowSource& next);
 
 }  // namespace pellam::tables::paradox
