@@ -221,9 +221,11 @@ std::string decodeField(px_doc* doc, const FieldInfo& field, const char* data)
         return PX_get_data_double(doc, bytes, 8, &value) > 0 ? timestampText(value) : "";
     }
     case kBcd: {
+        // pxlib keeps its buffer when the stored precision differs from the field's; such a
+        // value is unreadable anyway.
+        if ((static_cast<unsigned char>(bytes[0]) & 0x3F) != field.decimals) return "";
         char* text = nullptr;
-        if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(bytes), field.decimals, &text) <= 0)
-            return owned(doc, text);
+        PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(bytes), field.decimals, &text);
         return owned(doc, text);
     }
     case kMemo:
