@@ -123,26 +123,34 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::s
 
 Status ParadoxTable::load()
 {
-    closeFile();
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return Status::failure("Unable to access table " + path_ + ": " + std::strerror(errno));
+    // Everything is read into locals first: a table that fails to load again keeps what it had.
+    struct Descriptor {
+        int fd = -1;
+        ~Descriptor()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } file;
+    file.fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    int& fd = file.fd;
+    if (fd < 0) return Status::failure("Unable to access table " + path_ + ": " + std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return Status::failure("Unable to access table " + path_ + ": not a file");
-    stamp_ = FileStamp{st.st_dev, st.st_ino, st.st_size,
-                       static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Status::failure("Unable to access table " + path_ + ": not a file");
+    const FileStamp stamp{st.st_dev, st.st_ino, st.st_size,
+                          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 
     // The header's first bytes say how long it is; then the whole header, then the blocks.
     std::string header(0x58, '\0');
     const int64_t length = st.st_size;
-    if (length < static_cast<int64_t>(header.size()) || !preadAll(fd_, 0, header.data(), header.size()))
+    if (length < static_cast<int64_t>(header.size()) || !preadAll(fd, 0, header.data(), header.size()))
         return Status::failure("Unable to access table " + path_ + ": not a readable Paradox table: the file is shorter than a table header");
     const int headerSize = paradox::headerSizeOf(header);
     if (headerSize > static_cast<int>(header.size()) && headerSize <= length) {
         header.resize(static_cast<size_t>(headerSize));
-        if (!preadAll(fd_, 0, header.data(), header.size())) return Status::failure("Unable to access table " + path_);
+        if (!preadAll(fd, 0, header.data(), header.size())) return Status::failure("Unable to access table " + path_);
     }
     paradox::Layout layout;
-    if (Status s = paradox::readLayout(header, length, readAt, &fd_, layout); !s.ok())
+    if (Status s = paradox::readLayout(header, length, readAt, &fd, layout); !s.ok())
         return Status::failure("Unable to access table " + path_ + ": " + s.error);
 
     // Only now does pxlib read the file, and its field list must be the one checked.
@@ -157,6 +165,10 @@ Status ParadoxTable::load()
             return Status::failure("Unable to access table " + path_ + ": pxlib reads its field list differently");
     }
 
+    closeFile();
+    fd_ = fd;
+    fd = -1;
+    stamp_ = stamp;
     header_ = std::move(header);
     layout_ = std::move(layout);
     doc_ = std::move(doc);
