@@ -3,7 +3,7 @@
 // the host side as lookup_host_bench.cpp measures them over SQLite. The tables are made once in
 // the temporary folder by the sample writer (pxlib's header, the blocks, pxlib's primary index).
 // The counter host_kB is the resident memory the open host holds beyond what the process held
-// before.
+// before. BM_UpdateRecord changes one price of the table, which the other measurements do not read.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -175,8 +175,25 @@ void BM_NextRecord(benchmark::State& state)
     });
 }
 
+// An edit writes the whole table again (through a temporary file and a rename).
+void BM_UpdateRecord(benchmark::State& state)
+{
+    OpenLookup open(state.range(0));
+    if (!open.table) {
+        state.SkipWithError("no table");
+        return;
+    }
+    const pellam::tables::RecordId middle = *open.table->recordAt(open.table->count() / 2);
+    int cents = 0;
+    for (auto _ : state) {
+        const std::string price = std::to_string(++cents % 100) + ".25";
+        if (!open.table->update(middle, {{"price", price}}).ok()) state.SkipWithError("the update failed");
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_UpdateRecord)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Open)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPage)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NextPage)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -411,23 +411,57 @@ Status ParadoxTable::writeBack(std::vector<std::string> records, std::vector<Rec
 Status ParadoxTable::update(RecordId record, const FieldValues& values)
 {
     const std::optional<int64_t> position = positionOf(record);
-    if (!position) return Status::failure("no record " + std::to_string(record) + " in " + name_);
+    const char* current = position ? rawAt(*position - 1) : nullptr;
+    if (!current) return Status::failure("no record " + std::to_string(record) + " in " + name_);
+    std::string changed(current, static_cast<size_t>(layout_.recordSize));
+    if (Status s = applyValues(values, changed); !s.ok()) return s;
+    // A record whose key stays stays where it is: only its bytes change.
+    const size_t keyBytes = layout_.keyFields > 0 ? offsets_[static_cast<size_t>(layout_.keyFields - 1)] +
+                                                        static_cast<size_t>(layout_.fields[static_cast<size_t>(layout_.keyFields - 1)].length)
+                                                  : 0;
+    if (std::memcmp(changed.data(), current, keyBytes) == 0) return overwrite(*position - 1, changed);
+
     std::vector<std::string> records;
     if (Status s = readAll(records); !s.ok()) return s;
     materializeIds();
     std::vector<RecordId> ids = ids_;
     const size_t from = static_cast<size_t>(*position - 1);
-    std::string changed = records[from];
-    if (Status s = applyValues(values, changed); !s.ok()) return s;
     records.erase(records.begin() + static_cast<long>(from));
     ids.erase(ids.begin() + static_cast<long>(from));
     size_t to = from;
-    if (layout_.keyFields > 0) {
-        if (Status s = placeFor(records, changed, to); !s.ok()) return s;
-    }
+    if (Status s = placeFor(records, changed, to); !s.ok()) return s;
     records.insert(records.begin() + static_cast<long>(to), std::move(changed));
     ids.insert(ids.begin() + static_cast<long>(to), record);
     return writeBack(std::move(records), std::move(ids));
+}
+
+Status ParadoxTable::overwrite(int64_t position, const std::string& record)
+{
+    if (changedOnDisk())
+        return Status::failure("the table " + name_ + " was changed by another program since it was read; nothing was written");
+    const auto after = std::upper_bound(layout_.firstRecord.begin(), layout_.firstRecord.end(), position);
+    const size_t block = static_cast<size_t>((after - layout_.firstRecord.begin()) - 1);
+    const int64_t offset = layout_.blocks[block].offset + paradox::kBlockHeadSize +
+                           (position - layout_.firstRecord[block]) * layout_.recordSize;
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return Status::failure("cannot write " + path_ + ": " + std::strerror(errno));
+    const bool written = ::pwrite(fd, record.data(), record.size(), offset) == static_cast<ssize_t>(record.size()) &&
+                         ::fsync(fd) == 0;
+    const std::string problem = written ? "" : std::strerror(errno);
+    // The file's time is how other readers notice the change: it must differ from the one they
+    // saw, even within one tick of the clock.
+    struct stat st {};
+    if (written && ::fstat(fd, &st) == 0 &&
+        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec <= stamp_.modified) {
+        const int64_t later = stamp_.modified + 1000;
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {later / 1000000000, later % 1000000000}};
+        ::futimens(fd, times);
+    }
+    ::close(fd);
+    cachedBlock_ = -1;
+    if (!written) return Status::failure("cannot write " + path_ + ": " + problem);
+    stampOf(path_, stamp_);
+    return Status{};
 }
 
 Status ParadoxTable::insert(const FieldValues& values, RecordId& record)
