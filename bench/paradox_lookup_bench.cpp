@@ -3,7 +3,8 @@
 // the host side as lookup_host_bench.cpp measures them over SQLite. The tables are made once in
 // the temporary folder by the sample writer (pxlib's header, the blocks, pxlib's primary index).
 // The counter host_kB is the resident memory the open host holds beyond what the process held
-// before. BM_UpdateRecord changes one price of the table, which the other measurements do not read.
+// before. BM_UpdateRecord changes one price of the table, which the other measurements do not read;
+// BM_InsertRecord adds a record and deletes it again.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -191,8 +192,29 @@ void BM_UpdateRecord(benchmark::State& state)
     }
 }
 
+// An insert writes the whole table again; the record is deleted again outside the timing.
+void BM_InsertRecord(benchmark::State& state)
+{
+    OpenLookup open(state.range(0));
+    if (!open.table) {
+        state.SkipWithError("no table");
+        return;
+    }
+    for (auto _ : state) {
+        pellam::tables::RecordId added = 0;
+        if (!open.table->insert({{"item", "0000000"}, {"description", "bench"}}, added).ok()) {
+            state.SkipWithError("the insert failed");
+            break;
+        }
+        state.PauseTiming();
+        open.table->remove(added);
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_InsertRecord)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UpdateRecord)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Open)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPage)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
