@@ -83,7 +83,7 @@ std::string memoText(px_doc* doc, const FieldInfo& field, const char* data)
     if (shown <= 0) return "";
     std::vector<char> copy(data, data + shown);
     char* text = nullptr;
-    if (PX_get_data_alpha(doc, copy.data(), shown, &text) <= 0) return owned(doc, text);
+    PX_get_data_alpha(doc, copy.data(), shown, &text);
     return owned(doc, text);
 }
 
