@@ -167,6 +167,7 @@ FieldType fieldTypeOf(uint8_t code)
     case kShort: case kLong: case kAutoInc: return FieldType::Integer;
     case kNumber: case kCurrency: return FieldType::Real;
     case kBcd: return FieldType::Numeric;
+    case kLogical: return FieldType::Logical;
     case kBlob: case kOle: case kGraphic: case kBytes: return FieldType::Blob;
     default: return FieldType::Text;
     }
