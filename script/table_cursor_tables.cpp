@@ -510,6 +510,19 @@ private:
         if (!args[0].isNumeric()) throw ValueError("fieldName takes a field number, found " + aKind(args[0].kind()));
         return Value::string(table_->fields()[fieldNumber(args[0])].name);
     }
+    // fieldType(f): the field's type as the host names it: "LongInt" for integer fields, "Number"
+    // for real and numeric ones, "Alpha" for texts, "Binary" for blobs.
+    Value fieldType(const std::vector<Value>& args)
+    {
+        switch (table_->fields()[fieldNumber(args[0])].type) {
+            case FieldType::Integer: return Value::string("LongInt");
+            case FieldType::Real:
+            case FieldType::Numeric: return Value::string("Number");
+            case FieldType::Text: return Value::string("Alpha");
+            case FieldType::Blob: return Value::string("Binary");
+        }
+        return Value::string("Alpha");
+    }
     Value isEmpty(const std::vector<Value>&)
     {
         refresh();
@@ -564,6 +577,7 @@ const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
         {"close", {&TablesCursor::close, 0, 0}},
         {"nfields", {&TablesCursor::nFields, 0, 0}},
         {"fieldname", {&TablesCursor::fieldName, 1, 1}},
+        {"fieldtype", {&TablesCursor::fieldType, 1, 1}},
         {"isempty", {&TablesCursor::isEmpty, 0, 0}},
         {"tablename", {&TablesCursor::tableName, 0, 0}},
         {"tabletype", {&TablesCursor::tableType, 0, 0}},
