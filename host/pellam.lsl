@@ -966,10 +966,12 @@ proc trimmed(text String) String
   var first, last LongInt endVar
   first = 1
   last = text.size()
-  while first <= last and text.subStr(first, 1) = " "
+  while first <= last
+    if text.subStr(first, 1) <> " " then quitLoop endIf
     first = first + 1
   endWhile
-  while last >= first and text.subStr(last, 1) = " "
+  while last >= first
+    if text.subStr(last, 1) <> " " then quitLoop endIf
     last = last - 1
   endWhile
   if last < first then return "" endIf
