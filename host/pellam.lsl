@@ -677,9 +677,6 @@ method tkDlg_TableLookup(myTitle String, tableName String, var fieldNames tkArra
     failure("Table Lookup", "Default Index not found for " + sortBy)
     return False
   endIf
-  if not lkForm.attach() then
-    fail("tkDlg_TableLookup needs the form that shows the lookup: call it from one of the form's event methods")
-  endIf
   lkRunning = True
   for i from 1 to lkNames.size()
     indexName = lkIndexes[i]
@@ -692,6 +689,10 @@ method tkDlg_TableLookup(myTitle String, tableName String, var fieldNames tkArra
       endIf
     endIf
   endFor
+  if not lkForm.attach() then
+    lkFinish()
+    fail("tkDlg_TableLookup needs the form that shows the lookup: call it from one of the form's event methods")
+  endIf
   lkTC = lkCursors[lkIndexes[lkSort]]
   lkTop = 1
   lkShown = 0
