@@ -73,7 +73,8 @@ void FormInstance::open()
             if (!o.table.empty()) tables_.open(o.table, def_.module->directory);
         fillControls();
         def_.module->names = std::make_shared<FormNames>(self);
-        if (const script::MethodDecl* m = objectMethod(0, "open")) (void)m, fireKey("open", newEvent("Event"), false);
+        // The form's open method, then each object's own, in file order.
+        if (objectMethod(0, "open")) fireKey("open", newEvent("Event"), false);
         for (int i = 1; i < static_cast<int>(def_.file.objects.size()) && isOpen(); ++i)
             if (objectMethod(i, "open")) fireKey(script::objectMethodKey(object(i).name, "open"), newEvent("Event"), false);
         if (!isOpen()) throw ValueError("the form " + def_.file.form().name + " closed while it opened");
@@ -317,11 +318,12 @@ LRESULT FormInstance::controlMessage(HWND control, UINT message, WPARAM wParam, 
             script::runAtDispatchBoundary([&] { fire(index, "action", e, false); });
             swallowed = true;
         }
-    } else if (message == WM_CHAR &&
+    } else if ((message == WM_CHAR || (message == WM_KEYDOWN && wParam == VK_SPACE && keyDown(VK_CONTROL))) &&
                (kind == ObjectKind::Field || kind == ObjectKind::List || kind == ObjectKind::TableFrame)) {
+        // Ctrl+Space makes no character of its own: its key is the event, with the character " ".
         if (!handlerKey(index, "keychar").empty()) {
             std::shared_ptr<EventData> e = newEvent("KeyEvent");
-            e->character = std::string(1, static_cast<char>(wParam));
+            e->character = std::string(1, message == WM_CHAR ? static_cast<char>(wParam) : ' ');
             e->control = keyDown(VK_CONTROL);
             e->shift = keyDown(VK_SHIFT);
             e->alt = keyDown(VK_MENU);
