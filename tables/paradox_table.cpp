@@ -155,7 +155,7 @@ Status ParadoxTable::load()
 
     // Only now does pxlib read the file, and its field list must be the one checked.
     auto doc = std::make_unique<paradox::PxDocument>();
-    if (!doc->openForReading(path_)) return Status::failure("Unable to access table " + path_ + ": " + doc->error());
+    if (!doc->openForReading(fd)) return Status::failure("Unable to access table " + path_ + ": " + doc->error());
     if (PX_get_num_fields(doc->get()) != static_cast<int>(layout.fields.size()) ||
         PX_get_recordsize(doc->get()) != layout.recordSize)
         return Status::failure("Unable to access table " + path_ + ": pxlib reads its header differently");
