@@ -379,12 +379,24 @@ private:
                !isNumericField(table_->fields()[field].type);
     }
 
-    // The first position after `first` whose field no longer begins with the prefix, given that
-    // the records that do stand together from `first` on (count() + 1 when they run to the end).
+    // The first table position after `first` whose field no longer begins with the prefix, given
+    // that the records that do stand together from `first` on (the table's count + 1 when they
+    // run to the end).
     int64_t endOfRun(int64_t first, size_t field, const std::string& prefix, bool ignoreCase)
     {
-        int64_t low = first + 1;
-        int64_t high = table_->count() + 1;
+        int64_t low = first + 1;              // the first position not known to be in the run
+        int64_t high = table_->count() + 1;  // a position known to be past it
+        // Steps that double from the run's start, so that a short run costs a few reads near it
+        // (which the table reads ahead), then halving between the last two steps.
+        for (int64_t step = 1; low + step - 1 < high; step *= 2) {
+            const int64_t probe = low + step - 1;
+            const std::optional<std::string> text = textAt(probe, field);
+            if (!text || !beginsWithText(*text, prefix, ignoreCase)) {
+                high = probe;
+                break;
+            }
+            low = probe + 1;
+        }
         while (low < high) {
             const int64_t mid = low + (high - low) / 2;
             const std::optional<std::string> text = textAt(mid, field);
@@ -396,8 +408,9 @@ private:
 
     // locatePattern(field, pattern) from `from` towards `step`. A pattern that asks only for a
     // start ("ab..") on the field the order begins with is found by a seek: its matches stand
-    // together there, unless case is ignored over an order that keeps it, where only the first
-    // match from the top is found by a seek and the rest by a scan.
+    // together there, so the search reads from the seek's record (or from `from`, inside the run)
+    // until it leaves the run; unless case is ignored over an order that keeps it, where only the
+    // first match from the top is found by a seek and the rest by a scan.
     Value locatePatternFrom(const std::vector<Value>& args, int64_t from, int step)
     {
         settle();
@@ -406,6 +419,7 @@ private:
         const bool ignoreCase = locateIgnoresCase();
         int64_t low = 1;
         int64_t high = count();
+        std::optional<bool> run;  // the matches stand together, in a run of this case: stop where it ends
         const std::optional<std::string> prefix = prefixOfLocatePattern(pattern);
         if (prefix && orderedByTextField(field)) {
             const bool orderIgnoresCase = table_->order().ignoresCase();
@@ -413,22 +427,29 @@ private:
                 const std::optional<int64_t> first = table_->seek(*prefix, tables::SeekMode::BeginsWith, ignoreCase);
                 if (!first) return Value::logical(false);
                 low = positionFrom(*first);
-                high = positionFrom(endOfRun(*first, field, *prefix, orderIgnoresCase)) - 1;
+                run = orderIgnoresCase;
+                if (step < 0 && from >= low && from <= high) {
+                    // backwards from past the run: from the run's last record
+                    const std::optional<std::string> text = textAt(tablePosition(from), field);
+                    if (!text || !beginsWithText(*text, *prefix, orderIgnoresCase))
+                        high = positionFrom(endOfRun(*first, field, *prefix, orderIgnoresCase)) - 1;
+                }
             } else if (step > 0 && from <= 1) {
                 const std::optional<int64_t> first = table_->seek(*prefix, tables::SeekMode::BeginsWith, true);
                 if (!first) return Value::logical(false);
                 low = positionFrom(*first);
-                high = filtered_ ? count() : low;
             }
         }
         const int64_t saved = position_;
         for (int64_t at = step > 0 ? std::max(from, low) : std::min(from, high); at >= low && at <= high; at += step) {
             position_ = at;
             const Value value = valueOf(field);
-            if (matchesLocatePattern(value.isBlank() ? std::string() : toText(value), pattern, ignoreCase)) {
+            const std::string text = value.isBlank() ? std::string() : toText(value);
+            if (matchesLocatePattern(text, pattern, ignoreCase)) {
                 bot_ = eot_ = false;
                 return Value::logical(true);
             }
+            if (run && !beginsWithText(text, *prefix, *run)) break;
         }
         position_ = saved;
         return Value::logical(false);
