@@ -1,7 +1,8 @@
 // The built-in procedures and methods (looked up in builtins.cpp, defined by family in
 // builtins_conversion.cpp, builtins_string.cpp, builtins_array.cpp, builtins_host.cpp,
-// builtins_directories.cpp): conversions, strings, arrays and dynamic arrays, the message boxes,
-// message(), sleep(), beep(), fail(), the error procedures and the session's directories. A method form x.f(a) calls f(x, a).
+// builtins_directories.cpp, builtins_documents.cpp): conversions, strings, arrays and dynamic
+// arrays, the message boxes, message(), sleep(), beep(), fail(), the error procedures, the
+// session's directories and the Assistant's documents. A method form x.f(a) calls f(x, a).
 #pragma once
 
 #include <string>
@@ -25,12 +26,17 @@ struct Builtin {
 // The built-in of that lower-case name, or null.
 const Builtin* findBuiltin(const std::string& key);
 
+// Adds a family defined outside script/ (the forms' built-ins); names already known keep their
+// first definition. Called before the files that use them load.
+void registerBuiltins(const Builtin* table);
+
 // The tables of the built-in families (builtins_*.cpp), ended by an entry with a null name.
 extern const Builtin kConversionBuiltins[];
 extern const Builtin kStringBuiltins[];
 extern const Builtin kArrayBuiltins[];
 extern const Builtin kHostBuiltins[];
 extern const Builtin kDirectoryBuiltins[];
+extern const Builtin kDocumentBuiltins[];
 
 // The most items an Array may have.
 inline constexpr std::size_t kMaxArrayItems = std::size_t{1} << 24;

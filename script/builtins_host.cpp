@@ -1,6 +1,6 @@
 // Built-ins that reach the host: message() on standard output, the message boxes through the
-// platform's MessageBox (so user scripts answer them), sleep(), beep(), fail(), errorShow() and
-// errorMessage().
+// platform's MessageBox (so user scripts answer them), sleep(), beep(), fail(), errorShow(),
+// errorMessage() and ignoreCaseInLocate() (the case setting of the cursors' locates).
 #include <chrono>
 #include <cmath>
 #include <ostream>
@@ -10,8 +10,10 @@
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "script/builtins.h"
+#include "script/dispatch_boundary.h"
 #include "script/interpreter.h"
 #include "script/script_error.h"
+#include "script/table_cursor.h"
 
 namespace pellam::script {
 
@@ -35,7 +37,9 @@ int box(const std::vector<Value>& args, UINT type)
 {
     std::string caption = toText(args[0]);
     std::string text = toText(args[1]);
-    return MessageBox(0, text.c_str(), caption.c_str(), type);
+    int answer = MessageBox(0, text.c_str(), caption.c_str(), type);
+    raisePendingDispatchError();  // an event that the box's loop dispatched failed
+    return answer;
 }
 
 Value msgInfo(Interpreter&, std::vector<Value>& args)
@@ -75,6 +79,7 @@ Value sleepFor(Interpreter&, std::vector<Value>& args)
         if (std::chrono::steady_clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < until);
+    raisePendingDispatchError();
     return Value();
 }
 
@@ -102,6 +107,14 @@ Value errorMessage(Interpreter& interp, std::vector<Value>&)
     return Value::string(error ? error->message() : "");
 }
 
+// ignoreCaseInLocate([yes]): the locates of every cursor compare letters without regard to case
+// (no argument: Yes), or again with it.
+Value ignoreCaseInLocate(Interpreter&, std::vector<Value>& args)
+{
+    setLocateIgnoresCase(args.empty() || args[0].logical());
+    return Value();
+}
+
 }  // namespace
 
 const Builtin kHostBuiltins[] = {
@@ -115,6 +128,7 @@ const Builtin kHostBuiltins[] = {
     {"fail", 0, 8, fail},
     {"errorShow", 0, 0, errorShow},
     {"errorMessage", 0, 0, errorMessage},
+    {"ignoreCaseInLocate", 0, 1, ignoreCaseInLocate},
     {nullptr, 0, 0, nullptr},
 };
 

@@ -6,10 +6,15 @@
 #include "script/evaluator.h"
 #include "script/parser.h"
 #include "script/source_file.h"
+#include "script/table_cursor.h"
 
 namespace pellam::script {
 
-Interpreter::Interpreter(std::ostream& out) : out_(out), impl_(std::make_unique<Impl>(*this)) {}
+// A new interpreter is a new session: locates compare case again.
+Interpreter::Interpreter(std::ostream& out) : out_(out), impl_(std::make_unique<Impl>(*this))
+{
+    setLocateIgnoresCase(false);
+}
 Interpreter::~Interpreter() = default;
 
 namespace {
@@ -28,6 +33,11 @@ std::shared_ptr<Module> Interpreter::load(const std::string& path)
 std::shared_ptr<Module> Interpreter::loadText(const std::string& path, const std::string& text)
 {
     return impl_->loadUnit(parseSource(splitSource(path, text)), directoryOf(path));
+}
+
+std::shared_ptr<Module> Interpreter::loadUnit(Unit unit, const std::string& directory)
+{
+    return impl_->loadUnit(std::move(unit), directory);
 }
 
 Value Interpreter::call(Module& module, const std::string& method, std::vector<Value> args)

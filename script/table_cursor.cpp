@@ -1,4 +1,5 @@
-// The installed table cursor opener, and the scan steps of a cursor that has no better ones.
+// The installed table cursor opener, the locate case setting, and the scan steps of a cursor
+// that has no better ones.
 #include "script/table_cursor.h"
 
 namespace pellam::script {
@@ -8,6 +9,11 @@ TableCursorOpener& installed()
 {
     static TableCursorOpener opener;
     return opener;
+}
+bool& ignoreCaseFlag()
+{
+    static bool ignore = false;
+    return ignore;
 }
 }  // namespace
 
@@ -25,5 +31,8 @@ bool TableCursor::scanNext()
     call("nextrecord", {});
     return !call("eot", {}).logical();
 }
+
+void setLocateIgnoresCase(bool ignore) { ignoreCaseFlag() = ignore; }
+bool locateIgnoresCase() { return ignoreCaseFlag(); }
 
 }  // namespace pellam::script

@@ -6,21 +6,21 @@
 // scan, which costs a file lock or a look at the file each time).
 #include "script/table_cursor_tables.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 
+#include "script/locate_pattern.h"
 #include "script/script_error.h"
 #include "script/table_name.h"
-#include "strings/wildcard_match.h"
 #include "tables/table_factory.h"
 
 namespace pellam::script {
 
 namespace {
 
-using pellam::WildcardMatch;
 using tables::FieldType;
 
 bool isNumericField(FieldType type)
@@ -51,7 +51,8 @@ Value fieldValueOf(const std::string& text, FieldType type)
     return Value::number(d);
 }
 
-// Whether a field's value equals what locate was given: numbers by value, else texts exactly.
+// Whether a field's value equals what locate was given: numbers by value, else texts exactly
+// (letters in either case after ignoreCaseInLocate()).
 bool sameValue(const Value& field, const Value& wanted)
 {
     if (field.isBlank() || wanted.isBlank()) return field.isBlank() && wanted.isBlank();
@@ -61,7 +62,9 @@ bool sameValue(const Value& field, const Value& wanted)
         if (wanted.kind() == ValueKind::String && readsAsNumber(wanted.str(), d)) return field.num() == d;
         return false;
     }
-    return toText(field) == toText(wanted);
+    const std::string text = toText(field);
+    const std::string wantedText = toText(wanted);
+    return text.size() == wantedText.size() && beginsWithText(text, wantedText, locateIgnoresCase());
 }
 
 class TablesCursor : public TableCursor {
@@ -116,7 +119,57 @@ private:
     };
     static const std::map<std::string, MethodEntry>& methods();
 
-    int64_t count() const { return table_->count(); }
+    // Positions are the table's, or with a filter (setGenFilter) positions among the records it
+    // lets through, whose table positions view_ holds in order.
+    int64_t count() const { return filtered_ ? static_cast<int64_t>(view_.size()) : table_->count(); }
+    int64_t tablePosition(int64_t position) const
+    {
+        if (!filtered_) return position;
+        return position >= 1 && position <= count() ? view_[static_cast<size_t>(position - 1)] : 0;
+    }
+    // The cursor's position of the first record at or after a table position (count() + 1 when
+    // there is none).
+    int64_t positionFrom(int64_t tablePos) const
+    {
+        if (!filtered_) return tablePos;
+        return std::lower_bound(view_.begin(), view_.end(), tablePos) - view_.begin() + 1;
+    }
+    // The cursor's position of a record; none when the table or the filter has no such record.
+    std::optional<int64_t> positionOfRecord(tables::RecordId id)
+    {
+        const std::optional<int64_t> at = table_->positionOf(id);
+        if (!at || !filtered_) return at;
+        const int64_t p = positionFrom(*at);
+        if (p > count() || view_[static_cast<size_t>(p - 1)] != *at) return std::nullopt;
+        return p;
+    }
+    // Reads the filter's view again (after edits, a new order or another program's changes).
+    void rebuildView()
+    {
+        if (!filtered_) return;
+        view_.clear();
+        std::vector<std::string> values;
+        for (int64_t p = 1; p <= table_->count(); ++p) {
+            const std::optional<tables::RecordId> id = table_->recordAt(p);
+            if (!id || !table_->read(*id, values).ok()) continue;
+            bool passes = true;
+            for (const auto& [field, wanted] : filter_) {
+                const Value value = fieldValueOf(values[field], table_->fields()[field].type);
+                const std::string text = value.isBlank() ? std::string() : toText(value);
+                const std::string pattern = toText(wanted);
+                const bool isPattern = pattern.find("..") != std::string::npos || pattern.find('@') != std::string::npos;
+                if (isPattern ? !matchesLocatePattern(text, pattern, filterIgnoresCase_)
+                              : !(wanted.isNumeric() || value.isNumeric() ? sameValue(value, wanted)
+                                                                          : text.size() == pattern.size() &&
+                                                                                beginsWithText(text, pattern, filterIgnoresCase_))) {
+                    passes = false;
+                    break;
+                }
+            }
+            if (passes) view_.push_back(p);
+        }
+        cached_ = -1;
+    }
 
     // Reads the table's view again when another cursor, connection or program changed it since
     // the last look, staying on the current record if it is still there (where record ids last),
@@ -130,10 +183,16 @@ private:
         if (!changed) return;
         table_ = &opened_->table();
         cached_ = -1;
-        std::optional<int64_t> at = id && opened_->keepsRecordIds() ? table_->positionOf(*id) : std::nullopt;
+        rebuildView();
+        std::optional<int64_t> at = id && opened_->keepsRecordIds() ? positionOfRecord(*id) : std::nullopt;
         position_ = at ? *at : std::min(std::max<int64_t>(position_, 1), count());
     }
-    std::optional<tables::RecordId> current() const { return table_->recordAt(position_); }
+    // The record at a cursor position (none outside 1 to count()).
+    std::optional<tables::RecordId> recordAtPosition(int64_t position) const
+    {
+        return position >= 1 && position <= count() ? table_->recordAt(tablePosition(position)) : std::nullopt;
+    }
+    std::optional<tables::RecordId> current() const { return recordAtPosition(position_); }
 
     // The scan's body is about to run on the current record: what the next step goes on from.
     bool scanStep()
@@ -141,7 +200,7 @@ private:
         if (count() == 0) return false;
         scanRecord_ = current();
         scanPosition_ = position_;
-        scanFollower_ = table_->recordAt(position_ + 1);
+        scanFollower_ = recordAtPosition(position_ + 1);
         return true;
     }
 
@@ -189,7 +248,7 @@ private:
         if (!id) throw ValueError("the table " + table_->name() + " is empty: there is no current record");
         if (*id != cached_) {
             cached_ = -1;
-            if (tables::Status s = table_->readAt(position_, values_); !s.ok()) throw ValueError(s.error);
+            if (tables::Status s = table_->readAt(tablePosition(position_), values_); !s.ok()) throw ValueError(s.error);
             cached_ = *id;
         }
         return values_;
@@ -238,7 +297,10 @@ private:
         pending_.clear();
         inserting_ = false;
         cached_ = -1;
-        if (const std::optional<int64_t> at = table_->positionOf(id)) position_ = *at;
+        rebuildView();
+        if (const std::optional<int64_t> at = positionOfRecord(id)) position_ = *at;
+        else if (const std::optional<int64_t> where = table_->positionOf(id))  // filtered out
+            position_ = std::min(positionFrom(*where), count());
         bot_ = eot_ = false;
     }
 
@@ -362,35 +424,129 @@ private:
         return locateFrom(args, position_ - 1, -1);
     }
 
-    // locatePattern(field, pattern [, caseSensitive]) from `from` towards `step`: the field's text
-    // as the script reads it matches the wildcard pattern as a whole.
-    Value patternFrom(const std::vector<Value>& args, int64_t from, int step)
+    // The text of a field of the record at a position (none outside the table).
+    std::optional<std::string> textAt(int64_t position, size_t field)
     {
-        const size_t field = fieldNumber(args[0]);
-        if (args[1].kind() != ValueKind::String)
-            throw ValueError("the pattern of locatePattern is a String, found " + aKind(args[1].kind()));
-        const bool caseSensitive = args.size() > 2 && args[2].logical();
+        const std::optional<tables::RecordId> id = table_->recordAt(position);
+        std::vector<std::string> values;
+        if (!id || !table_->read(*id, values).ok() || field >= values.size()) return std::nullopt;
+        return values[field];
+    }
+
+    // Whether the current order is by an index whose first field is this text field.
+    bool orderedByTextField(size_t field) const
+    {
+        const tables::Index& order = table_->order();
+        return !order.fields.empty() && table_->fieldIndex(order.fields.front()) == static_cast<int>(field) &&
+               !isNumericField(table_->fields()[field].type);
+    }
+
+    // The first table position after `first` whose field no longer begins with the prefix, given
+    // that the records that do stand together from `first` on (the table's count + 1 when they
+    // run to the end).
+    int64_t endOfRun(int64_t first, size_t field, const std::string& prefix, bool ignoreCase)
+    {
+        int64_t low = first + 1;              // the first position not known to be in the run
+        int64_t high = table_->count() + 1;  // a position known to be past it
+        // Steps that double from the run's start, so that a short run costs a few reads near it
+        // (which the table reads ahead), then halving between the last two steps.
+        for (int64_t step = 1; low + step - 1 < high; step *= 2) {
+            const int64_t probe = low + step - 1;
+            const std::optional<std::string> text = textAt(probe, field);
+            if (!text || !beginsWithText(*text, prefix, ignoreCase)) {
+                high = probe;
+                break;
+            }
+            low = probe + 1;
+        }
+        while (low < high) {
+            const int64_t mid = low + (high - low) / 2;
+            const std::optional<std::string> text = textAt(mid, field);
+            if (text && beginsWithText(*text, prefix, ignoreCase)) low = mid + 1;
+            else high = mid;
+        }
+        return low;
+    }
+
+    // locatePattern(field, pattern) from `from` towards `step`. A pattern that asks only for a
+    // start ("ab..") on the field the order begins with is found by a seek: its matches stand
+    // together there, so the search reads from the seek's record (or from `from`, inside the run)
+    // until it leaves the run; unless case is ignored over an order that keeps it, where only the
+    // first match from the top is found by a seek and the rest by a scan.
+    Value locatePatternFrom(const std::vector<Value>& args, int64_t from, int step)
+    {
         settle();
-        WildcardMatch match(args[1].str());
-        return seekFrom(from, step, [&] {
-            const std::string text = toText(valueOf(field));
-            return match.matches(text.data(), text.size(), caseSensitive);
-        });
+        const size_t field = fieldNumber(args[0]);
+        const std::string pattern = toText(args[1]);
+        const bool ignoreCase = locateIgnoresCase();
+        int64_t low = 1;
+        int64_t high = count();
+        std::optional<bool> run;  // the matches stand together, in a run of this case: stop where it ends
+        const std::optional<std::string> prefix = prefixOfLocatePattern(pattern);
+        if (prefix && orderedByTextField(field)) {
+            const bool orderIgnoresCase = table_->order().ignoresCase();
+            if (!ignoreCase || orderIgnoresCase) {
+                const std::optional<int64_t> first = table_->seek(*prefix, tables::SeekMode::BeginsWith, ignoreCase);
+                if (!first) return Value::logical(false);
+                low = positionFrom(*first);
+                run = orderIgnoresCase;
+                if (step < 0 && from >= low && from <= high) {
+                    // backwards from past the run: from the run's last record
+                    const std::optional<std::string> text = textAt(tablePosition(from), field);
+                    if (!text || !beginsWithText(*text, *prefix, orderIgnoresCase))
+                        high = positionFrom(endOfRun(*first, field, *prefix, orderIgnoresCase)) - 1;
+                }
+            } else if (step > 0 && from <= 1) {
+                const std::optional<int64_t> first = table_->seek(*prefix, tables::SeekMode::BeginsWith, true);
+                if (!first) return Value::logical(false);
+                low = positionFrom(*first);
+            }
+        }
+        const int64_t saved = position_;
+        for (int64_t at = step > 0 ? std::max(from, low) : std::min(from, high); at >= low && at <= high; at += step) {
+            position_ = at;
+            const Value value = valueOf(field);
+            const std::string text = value.isBlank() ? std::string() : toText(value);
+            if (matchesLocatePattern(text, pattern, ignoreCase)) {
+                bot_ = eot_ = false;
+                return Value::logical(true);
+            }
+            if (run && !beginsWithText(text, *prefix, *run)) break;
+        }
+        position_ = saved;
+        return Value::logical(false);
     }
     Value locatePattern(const std::vector<Value>& args)
     {
         refresh();
-        return patternFrom(args, 1, 1);
+        return locatePatternFrom(args, 1, 1);
     }
     Value locateNextPattern(const std::vector<Value>& args)
     {
         refresh();
-        return patternFrom(args, position_ + 1, 1);
+        return locatePatternFrom(args, position_ + 1, 1);
     }
     Value locatePriorPattern(const std::vector<Value>& args)
     {
         refresh();
-        return patternFrom(args, position_ - 1, -1);
+        return locatePatternFrom(args, position_ - 1, -1);
+    }
+
+    // qLocate(value): a seek in the current order: the cursor moves to the first record whose
+    // first order field is not less than the value (False, and no move, when there is none) and
+    // the result says whether that field equals the value.
+    Value qLocate(const std::vector<Value>& args)
+    {
+        refresh();
+        settle();
+        const tables::Index& order = table_->order();
+        if (order.fields.empty()) throw ValueError("qLocate needs an order by an index: the table " + table_->name() + " has none");
+        const size_t field = static_cast<size_t>(table_->fieldIndex(order.fields.front()));
+        const std::optional<int64_t> at = table_->seek(toText(args[0]), tables::SeekMode::NotLess, false);
+        if (!at || positionFrom(*at) > count()) return Value::logical(false);
+        position_ = positionFrom(*at);
+        bot_ = eot_ = false;
+        return Value::logical(sameValue(valueOf(field), args[0]));
     }
 
     // switchIndex([name]): the named index, or the primary key without a name; the cursor stays on
@@ -403,9 +559,10 @@ private:
         if (!table_->findIndex(name)) return Value::logical(false);
         const std::optional<tables::RecordId> id = current();
         if (tables::Status s = table_->setOrder(name); !s.ok()) throw ValueError(s.error);
+        rebuildView();
         position_ = count() > 0 ? 1 : 0;
         if (id)
-            if (const std::optional<int64_t> at = table_->positionOf(*id)) position_ = *at;
+            if (const std::optional<int64_t> at = positionOfRecord(*id)) position_ = *at;
         bot_ = eot_ = count() == 0;
         return Value::logical(true);
     }
@@ -463,6 +620,7 @@ private:
         if (tables::Status s = table_->remove(*id); !s.ok())
             throw ValueError("the record cannot be deleted: " + s.error);
         cached_ = -1;
+        rebuildView();
         position_ = std::min(position_, count());
         bot_ = eot_ = count() == 0;
         return Value::logical(true);
@@ -477,6 +635,53 @@ private:
     {
         if (!args[0].isNumeric()) throw ValueError("fieldName takes a field number, found " + aKind(args[0].kind()));
         return Value::string(table_->fields()[fieldNumber(args[0])].name);
+    }
+    // setGenFilter(criteria): the cursor sees only the records whose fields match the criteria, a
+    // DynArray keyed by field name: a value with ".." or "@" is a locate pattern, any other must
+    // equal the field as locate compares (letters in either case after ignoreCaseInLocate()). The
+    // cursor stands on the first such record. dropGenFilter() shows every record again.
+    Value setGenFilter(const std::vector<Value>& args)
+    {
+        if (args[0].kind() != ValueKind::DynArray) throw ValueError("setGenFilter takes a DynArray, found " + aKind(args[0].kind()));
+        refresh();
+        settle();
+        std::vector<std::pair<size_t, Value>> criteria;
+        for (const auto& [name, value] : args[0].dynArrayData().items) criteria.emplace_back(fieldNumber(Value::string(name)), value);
+        filter_ = std::move(criteria);
+        filterIgnoresCase_ = locateIgnoresCase();
+        filtered_ = true;
+        rebuildView();
+        position_ = count() > 0 ? 1 : 0;
+        bot_ = eot_ = count() == 0;
+        return Value::logical(true);
+    }
+    Value dropGenFilter(const std::vector<Value>&)
+    {
+        settle();
+        const std::optional<tables::RecordId> id = current();
+        filtered_ = false;
+        filter_.clear();
+        view_.clear();
+        cached_ = -1;
+        position_ = count() > 0 ? 1 : 0;
+        if (id)
+            if (const std::optional<int64_t> at = table_->positionOf(*id)) position_ = *at;
+        bot_ = eot_ = count() == 0;
+        return Value::logical(true);
+    }
+
+    // fieldType(f): the field's type as the host names it: "LongInt" for integer fields, "Number"
+    // for real and numeric ones, "Alpha" for texts, "Binary" for blobs.
+    Value fieldType(const std::vector<Value>& args)
+    {
+        switch (table_->fields()[fieldNumber(args[0])].type) {
+            case FieldType::Integer: return Value::string("LongInt");
+            case FieldType::Real:
+            case FieldType::Numeric: return Value::string("Number");
+            case FieldType::Text: return Value::string("Alpha");
+            case FieldType::Blob: return Value::string("Binary");
+        }
+        return Value::string("Alpha");
     }
     Value isEmpty(const std::vector<Value>&)
     {
@@ -501,6 +706,10 @@ private:
     // The record the innermost scan's body ran on, its position then and the record after it.
     std::optional<tables::RecordId> scanRecord_, scanFollower_;
     int64_t scanPosition_ = 0;
+    bool filtered_ = false;                         // setGenFilter: see only what filter_ lets through
+    std::vector<std::pair<size_t, Value>> filter_;  // field → wanted value or pattern
+    bool filterIgnoresCase_ = false;
+    std::vector<int64_t> view_;                     // the table positions the filter lets through
 };
 
 // The record after the one the body ran on: the one that followed it then, wherever it stands
@@ -513,12 +722,12 @@ bool TablesCursor::scanNext()
     if (!opened_->seenCurrent()) refresh();  // another cursor on the file changed it
     std::optional<int64_t> next;
     if (scanFollower_) {
-        if (table_->recordAt(scanPosition_ + 1) == scanFollower_) next = scanPosition_ + 1;
-        else next = table_->positionOf(*scanFollower_);
+        if (recordAtPosition(scanPosition_ + 1) == scanFollower_) next = scanPosition_ + 1;
+        else next = positionOfRecord(*scanFollower_);
     }
     if (!next && scanRecord_) {
-        if (table_->recordAt(scanPosition_) == scanRecord_) next = scanPosition_ + 1;
-        else if (const std::optional<int64_t> at = table_->positionOf(*scanRecord_)) next = *at + 1;
+        if (recordAtPosition(scanPosition_) == scanRecord_) next = scanPosition_ + 1;
+        else if (const std::optional<int64_t> at = positionOfRecord(*scanRecord_)) next = *at + 1;
     }
     if (!next) next = scanPosition_;
     if (*next < 1 || *next > count()) {
@@ -544,9 +753,10 @@ const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
         {"locate", {&TablesCursor::locate, 2, 32}},
         {"locatenext", {&TablesCursor::locateNext, 2, 32}},
         {"locateprior", {&TablesCursor::locatePrior, 2, 32}},
-        {"locatepattern", {&TablesCursor::locatePattern, 2, 3}},
-        {"locatenextpattern", {&TablesCursor::locateNextPattern, 2, 3}},
-        {"locatepriorpattern", {&TablesCursor::locatePriorPattern, 2, 3}},
+        {"locatepattern", {&TablesCursor::locatePattern, 2, 2}},
+        {"locatenextpattern", {&TablesCursor::locateNextPattern, 2, 2}},
+        {"locatepriorpattern", {&TablesCursor::locatePriorPattern, 2, 2}},
+        {"qlocate", {&TablesCursor::qLocate, 1, 1}},
         {"switchindex", {&TablesCursor::switchIndex, 0, 1}},
         {"fieldvalue", {&TablesCursor::fieldValue, 1, 1}},
         {"setfieldvalue", {&TablesCursor::setFieldValue, 2, 2}},
@@ -559,6 +769,9 @@ const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
         {"close", {&TablesCursor::close, 0, 0}},
         {"nfields", {&TablesCursor::nFields, 0, 0}},
         {"fieldname", {&TablesCursor::fieldName, 1, 1}},
+        {"fieldtype", {&TablesCursor::fieldType, 1, 1}},
+        {"setgenfilter", {&TablesCursor::setGenFilter, 1, 1}},
+        {"dropgenfilter", {&TablesCursor::dropGenFilter, 0, 0}},
         {"isempty", {&TablesCursor::isEmpty, 0, 0}},
         {"tablename", {&TablesCursor::tableName, 0, 0}},
         {"tabletype", {&TablesCursor::tableType, 0, 0}},
