@@ -75,11 +75,12 @@ public:
     {
         auto [form, index] = resolve();
         const std::string key = lower(name);
-        if (index == 0) {
+        const FormObject& o = form->object(index);
+        if (o.kind == ObjectKind::Form || o.kind == ObjectKind::Page) {
+            // An object by its name; f."#Button3" reaches one whose name is no identifier.
             const int object = form->file().find(key);
             if (object > 0) return objectValue(form, object);
         }
-        const FormObject& o = form->object(index);
         if (key == "name") return Value::string(o.name);
         if (key == "class") return Value::string(kindClassName(o.kind));
         if (key == "value") return form->value(index);
