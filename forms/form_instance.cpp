@@ -120,9 +120,14 @@ void FormInstance::formReturn(Value value)
 
 bool FormInstance::close(bool runEvents, bool mayRefuse)
 {
-    if (!isOpen()) return true;
+    if (!isOpen() || closing_) return true;  // a close inside the close events: it closes already
     std::shared_ptr<FormInstance> self = shared_from_this();
     if (runEvents && !script::dispatchErrorPending()) {
+        closing_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{closing_};
         commitDirtyFields();
         std::shared_ptr<EventData> e = newEvent("Event");
         if (objectMethod(0, "close")) fireKey("close", e, false);
