@@ -23,6 +23,13 @@ bool isEventName(const std::string& key)
     return false;
 }
 
+std::string eventMethodKey(const std::string& objectName, const std::string& event)
+{
+    std::string key = objectKey(objectName) + ":" + event;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 namespace {
 
 std::string directoryOf(const std::string& path)
@@ -69,7 +76,9 @@ FormDefinition loadFormText(script::Interpreter& interp, const std::string& path
             }
             if (!fits) throw LoadError(m.pos, "expected method " + m.name + "(var eventInfo Event)");
         }
-        if (!m.object.empty() && objectKey(m.object) != formKey) m.key = script::objectMethodKey(m.object, m.key);
+        const std::string& owner = m.object.empty() ? f.form().name : m.object;
+        if (isEventName(m.key)) m.key = eventMethodKey(owner, m.key);
+        else if (objectKey(owner) != formKey) m.key = script::objectMethodKey(owner, m.key);
     }
     def.module = interp.loadUnit(std::move(unit), directoryOf(path));
     return def;

@@ -1,6 +1,6 @@
 // Loading a form file: its object section (form_file.h) and its methods, as one module whose
-// methods of objects stand under objectMethodKey; event methods checked for their one
-// `var eventInfo` parameter.
+// methods of objects stand under objectMethodKey and event methods under eventMethodKey; event
+// methods checked for their one `var eventInfo` parameter.
 #pragma once
 
 #include <memory>
@@ -18,6 +18,11 @@ struct FormDefinition {
 
 // The events a form's objects answer, by their lower-case names.
 bool isEventName(const std::string& key);
+
+// The key of an object's event method in the form's module: "object:event" in lower case, the
+// object's leading "#" dropped; the form's own event methods too. Plain calls never reach it, so
+// close() in a form with a close method is still the built-in.
+std::string eventMethodKey(const std::string& objectName, const std::string& event);
 
 // Loads the form file at `path` (reading it whole, as libraries are read). Throws
 // script::LoadError naming file:line:column.

@@ -74,9 +74,9 @@ void FormInstance::open()
         fillControls();
         def_.module->names = std::make_shared<FormNames>(self);
         // The form's open method, then each object's own, in file order.
-        if (objectMethod(0, "open")) fireKey("open", newEvent("Event"), false);
+        if (objectMethod(0, "open")) fireKey(eventMethodKey(object(0).name, "open"), newEvent("Event"), false);
         for (int i = 1; i < static_cast<int>(def_.file.objects.size()) && isOpen(); ++i)
-            if (objectMethod(i, "open")) fireKey(script::objectMethodKey(object(i).name, "open"), newEvent("Event"), false);
+            if (objectMethod(i, "open")) fireKey(eventMethodKey(object(i).name, "open"), newEvent("Event"), false);
         if (!isOpen()) throw ValueError("the form " + def_.file.form().name + " closed while it opened");
         if (def_.file.form().visible) ShowWindow(window_, SW_SHOW);
     } catch (...) {
@@ -120,16 +120,21 @@ void FormInstance::formReturn(Value value)
 
 bool FormInstance::close(bool runEvents, bool mayRefuse)
 {
-    if (!isOpen()) return true;
+    if (!isOpen() || closing_) return true;  // a close inside the close events: it closes already
     std::shared_ptr<FormInstance> self = shared_from_this();
     if (runEvents && !script::dispatchErrorPending()) {
+        closing_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{closing_};
         commitDirtyFields();
         std::shared_ptr<EventData> e = newEvent("Event");
-        if (objectMethod(0, "close")) fireKey("close", e, false);
+        if (objectMethod(0, "close")) fireKey(eventMethodKey(object(0).name, "close"), e, false);
         if (mayRefuse && e->defaultDisabled && isOpen()) return false;
         for (int i = 1; i < static_cast<int>(def_.file.objects.size()) && isOpen(); ++i)
             if (objectMethod(i, "close"))
-                fireKey(script::objectMethodKey(object(i).name, "close"), newEvent("Event"), false);
+                fireKey(eventMethodKey(object(i).name, "close"), newEvent("Event"), false);
     }
     destroy();
     return true;
@@ -156,6 +161,7 @@ void FormInstance::destroy()
 
 const script::MethodDecl* FormInstance::objectMethod(int index, const std::string& key) const
 {
+    if (isEventName(key)) return def_.module->method(eventMethodKey(object(index).name, key));
     if (index == 0) return def_.module->method(key);
     return def_.module->method(script::objectMethodKey(object(index).name, key));
 }
@@ -163,8 +169,7 @@ const script::MethodDecl* FormInstance::objectMethod(int index, const std::strin
 std::string FormInstance::handlerKey(int index, const std::string& event) const
 {
     for (int i = index; i >= 0; i = object(i).parent) {
-        if (i == 0) return def_.module->method(event) ? event : "";
-        std::string key = script::objectMethodKey(object(i).name, event);
+        std::string key = eventMethodKey(object(i).name, event);
         if (def_.module->method(key)) return key;
     }
     return "";

@@ -107,6 +107,7 @@ private:
     BoundTables tables_;
     int currentPage_ = -1;
     bool waiting_ = false;
+    bool closing_ = false;  // the close events run
     bool returned_ = false;
     script::Value returnValue_;
     int settingText_ = 0;  // nonzero while the form sets a control's text itself

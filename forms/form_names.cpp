@@ -76,14 +76,15 @@ public:
     {
         auto [form, index] = resolve();
         const std::string key = lower(name);
-        if (index == 0) {
+        const FormObject& o = form->object(index);
+        if (o.kind == ObjectKind::Form || o.kind == ObjectKind::Page) {
+            // An object by its name; f."#Button3" reaches one whose name is no identifier.
             const int object = form->file().find(key);
             if (object > 0) return objectValue(form, object);
             // f.active: the object that has the focus now (the form when none has), as code
             // outside the form (a library's locate) sees it.
             if (key == "active" && isForm()) return objectValue(form, std::max(0, form->focusedObject()));
         }
-        const FormObject& o = form->object(index);
         if (key == "name") return Value::string(o.name);
         if (key == "class") return Value::string(kindClassName(o.kind));
         if (key == "value") return form->value(index);

@@ -28,6 +28,11 @@ void InputPoster::click(HWND window, int x, int y, Hold hold, bool twice)
     render::postClick(window, x, y, held(hold), twice);
 }
 
+void InputPoster::rightClick(HWND window, int x, int y, Hold hold)
+{
+    render::postRightClick(window, x, y, held(hold));
+}
+
 void InputPoster::scrollTo(HWND list, int top)
 {
     PostMessage(list, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(static_cast<WORD>(top), 0));

@@ -19,6 +19,8 @@ public:
     // A click (down, up) or a double click (down, up, double click, up) at (x, y) of `window`,
     // with Shift or Ctrl held around it.
     static void click(HWND window, int x, int y, Hold hold, bool twice);
+    // A click of the right button (down, up), with Shift or Ctrl held around it.
+    static void rightClick(HWND window, int x, int y, Hold hold);
     // A scroll bar's request to show `top` first, as dragging the list's thumb sends it.
     static void scrollTo(HWND list, int top);
 };

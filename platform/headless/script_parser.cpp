@@ -184,6 +184,15 @@ public:
         } else if (keyword == "click") {
             step.kind = StepKind::Click;
             step.control = controlId();
+        } else if (keyword == "rclick") {
+            step.kind = StepKind::RightClick;
+            step.control = controlId();
+            if (!atEnd()) {
+                const std::string hold = lower(word("ctrl or shift"));
+                if (hold == "ctrl") step.hold = Hold::Control;
+                else if (hold == "shift") step.hold = Hold::Shift;
+                else throw LineError{"expected ctrl or shift, found \"" + hold + "\""};
+            }
         } else if (keyword == "select" || keyword == "dblclick") {
             step.kind = keyword == "select" ? StepKind::Select : StepKind::DoubleClick;
             step.control = controlId();
@@ -328,6 +337,7 @@ const char* stepName(StepKind kind)
     case StepKind::Click: return "click";
     case StepKind::Select: return "select";
     case StepKind::DoubleClick: return "dblclick";
+    case StepKind::RightClick: return "rclick";
     case StepKind::Check: return "check";
     case StepKind::ExpectText: return "expect text";
     case StepKind::ExpectItems: return "expect items";

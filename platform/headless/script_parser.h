@@ -19,6 +19,7 @@ enum class StepKind {
     Click,            // click 1
     Select,           // select 105 "Ohio" [ctrl|shift], select 105 #3
     DoubleClick,      // dblclick 105 "Ohio", dblclick 7
+    RightClick,       // rclick 7 [ctrl|shift]
     Check,            // check 516 on|off
     ExpectText,       // expect text 102 "abc"
     ExpectItems,      // expect items 105 "a" "b"

@@ -236,6 +236,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const Step& step, HWND dialog)
     case StepKind::DoubleClick:
         if (!step.items.empty()) return selectItem(step, control);
         return click(step, control);
+    case StepKind::RightClick: return click(step, control);
     case StepKind::Select: return selectItem(step, control);
     case StepKind::Check: return check(step, control);
     case StepKind::ExpectItems:
@@ -333,8 +334,11 @@ ScriptPlayer::Outcome ScriptPlayer::click(const Step& step, HWND control)
     if (!IsWindowEnabled(control)) return fail(step, "the control is disabled");
     RECT r{};
     GetClientRect(control, &r);
-    InputPoster::click(control, (r.left + r.right) / 2, (r.top + r.bottom) / 2, step.hold,
-                       step.kind == StepKind::DoubleClick);
+    if (step.kind == StepKind::RightClick)
+        InputPoster::rightClick(control, (r.left + r.right) / 2, (r.top + r.bottom) / 2, step.hold);
+    else
+        InputPoster::click(control, (r.left + r.right) / 2, (r.top + r.bottom) / 2, step.hold,
+                           step.kind == StepKind::DoubleClick);
     return Outcome::Posted;
 }
 

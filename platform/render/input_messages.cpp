@@ -96,6 +96,17 @@ void postClick(HWND window, int x, int y, Modifiers m, bool twice)
     if (m.shift) release(VK_SHIFT, false);
 }
 
+void postRightClick(HWND window, int x, int y, Modifiers m)
+{
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    if (m.shift) press(VK_SHIFT, false);
+    if (m.control) press(VK_CONTROL, false);
+    PostMessage(window, WM_RBUTTONDOWN, MK_RBUTTON | mouseKeys(m), at);
+    PostMessage(window, WM_RBUTTONUP, mouseKeys(m), at);
+    if (m.control) release(VK_CONTROL, false);
+    if (m.shift) release(VK_SHIFT, false);
+}
+
 HWND windowAtPicturePoint(HWND topLevel, int* x, int* y)
 {
     if (!pictureRect(topLevel, topLevel).contains(*x, *y)) return 0;

@@ -25,6 +25,8 @@ PLATFORM_EXPORT void postCharacter(unsigned char character);
 PLATFORM_EXPORT void postTypedCharacter(unsigned char character, bool alt);
 // Mouse button messages at (x, y) of the window's client area; `twice` adds the double click.
 PLATFORM_EXPORT void postClick(HWND window, int x, int y, Modifiers modifiers, bool twice);
+// A click of the right button (down, up) at (x, y) of `window`, modifiers held around it.
+PLATFORM_EXPORT void postRightClick(HWND window, int x, int y, Modifiers modifiers);
 PLATFORM_EXPORT void postButton(HWND window, UINT message, int x, int y, Modifiers modifiers);
 
 // The window under picture point (x, y) of `topLevel`'s picture: an open dropped list first,

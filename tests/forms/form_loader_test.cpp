@@ -93,13 +93,16 @@ TEST(FormLoader, ReadsObjectsPropertiesAndMethods)
     EXPECT_EQ(radio.value, "Some");
     EXPECT_TRUE(objects[4].isDefault);
     EXPECT_EQ(objects[4].id, 1002);
-    // The form's methods keep their names; an object's stand under the object.
+    // Event methods stand under their object, the form's too; an object's custom methods under
+    // the object, where its own plain calls find them; the form's custom methods under their names.
     const auto& module = *def.module;
-    EXPECT_NE(module.method("open"), nullptr);
-    EXPECT_NE(module.method("selectfile.pushbutton"), nullptr);
-    EXPECT_NE(module.method("page1.pushbutton"), nullptr);
+    EXPECT_NE(module.method("assist:open"), nullptr);
+    EXPECT_EQ(module.method("open"), nullptr);
+    EXPECT_NE(module.method("selectfile:pushbutton"), nullptr);
+    EXPECT_NE(module.method("page1:pushbutton"), nullptr);
     EXPECT_EQ(module.method("pushbutton"), nullptr);
     EXPECT_NE(module.methodFor("SelectFile", "helper"), nullptr);
+    EXPECT_EQ(module.methodFor("SelectFile", "pushbutton"), nullptr);
     EXPECT_EQ(module.globals.count("chosen"), 1u);
 }
 
