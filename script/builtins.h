@@ -1,7 +1,7 @@
 // The built-in procedures and methods (looked up in builtins.cpp, defined by family in
-// builtins_conversion.cpp, builtins_string.cpp, builtins_array.cpp, builtins_host.cpp):
-// conversions, strings, arrays and dynamic arrays, the message boxes, message(), sleep(),
-// beep(), fail() and the error procedures. A method form x.f(a) calls f(x, a).
+// builtins_conversion.cpp, builtins_string.cpp, builtins_array.cpp, builtins_host.cpp,
+// builtins_directories.cpp): conversions, strings, arrays and dynamic arrays, the message boxes,
+// message(), sleep(), beep(), fail(), the error procedures and the session's directories. A method form x.f(a) calls f(x, a).
 #pragma once
 
 #include <string>
@@ -30,6 +30,7 @@ extern const Builtin kConversionBuiltins[];
 extern const Builtin kStringBuiltins[];
 extern const Builtin kArrayBuiltins[];
 extern const Builtin kHostBuiltins[];
+extern const Builtin kDirectoryBuiltins[];
 
 // The most items an Array may have.
 inline constexpr std::size_t kMaxArrayItems = std::size_t{1} << 24;

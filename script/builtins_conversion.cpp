@@ -1,4 +1,5 @@
-// Conversions: string(), smallInt(), longInt(), number(), numVal(), isBlank(), blank().
+// Conversions: string(), smallInt(), longInt(), number(), numVal(), isBlank(), blank(), and
+// dataType(), the name of a value's kind.
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +58,10 @@ Value numVal(Interpreter&, std::vector<Value>& args)
 }
 Value isBlank(Interpreter&, std::vector<Value>& args) { return Value::logical(args[0].isBlank()); }
 Value blank(Interpreter&, std::vector<Value>&) { return Value(); }
+Value dataType(Interpreter&, std::vector<Value>& args)
+{
+    return Value::string(args[0].isBlank() ? "UnAssigned" : kindName(args[0].kind()));
+}
 
 }  // namespace
 
@@ -68,6 +73,7 @@ const Builtin kConversionBuiltins[] = {
     {"numVal", 1, 1, numVal},
     {"isBlank", 1, 1, isBlank},
     {"blank", 0, 0, blank},
+    {"dataType", 1, 1, dataType},
     {nullptr, 0, 0, nullptr},
 };
 
