@@ -10,7 +10,8 @@ const Builtin* findBuiltin(const std::string& key)
 {
     static const std::unordered_map<std::string, const Builtin*> byName = [] {
         std::unordered_map<std::string, const Builtin*> map;
-        for (const Builtin* table : {kConversionBuiltins, kStringBuiltins, kArrayBuiltins, kHostBuiltins, kDirectoryBuiltins})
+        for (const Builtin* table : {kConversionBuiltins, kStringBuiltins, kArrayBuiltins, kHostBuiltins, kDirectoryBuiltins,
+                                     kFileBuiltins})
             for (const Builtin* b = table; b->name; ++b) {
                 std::string key = b->name;
                 for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
