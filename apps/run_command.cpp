@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "apps/commands.h"
+#include "forms/form_registry.h"
+#include "forms/forms.h"
 #include "script/interpreter.h"
 #include "script/table_cursor_tables.h"
 #include "script/types.h"
@@ -55,7 +57,19 @@ int runScriptFile(const std::vector<std::string>& words, std::ostream& out, std:
         return ExitUsage;
     }
     script::installTablesCursorOpener();
+    forms::installForms();
+    if (forms::isFormFileName(words[0])) {
+        if (words.size() > 1) {
+            err << "pellam: run FORM.fsl takes no METHOD or arguments\n";
+            return ExitUsage;
+        }
+        return forms::runFormFile(words[0], out, err);
+    }
     script::Interpreter interp(out);
+    // The forms a script leaves open close before the interpreter goes.
+    struct CloseForms {
+        ~CloseForms() { forms::closeAllForms(); }
+    } closeForms;
     std::shared_ptr<script::Module> module;
     try {
         module = interp.load(words[0]);

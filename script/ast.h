@@ -152,6 +152,8 @@ struct Unit {
     std::vector<ConstDecl> consts;
     std::vector<TypeDecl> types;
     std::vector<UsesBlock> uses;
+    // A form's: the methods of its objects are keyed by objectMethodKey (module.h).
+    bool objectMethods = false;
 };
 
 }  // namespace pellam::script

@@ -6,21 +6,39 @@
 
 namespace pellam::script {
 
+namespace {
+
+using BuiltinMap = std::unordered_map<std::string, const Builtin*>;
+
+void addTable(BuiltinMap& map, const Builtin* table)
+{
+    for (const Builtin* b = table; b->name; ++b) {
+        std::string key = b->name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        map.emplace(key, b);
+    }
+}
+
+BuiltinMap& byName()
+{
+    static BuiltinMap map = [] {
+        BuiltinMap m;
+        for (const Builtin* table : {kConversionBuiltins, kStringBuiltins, kArrayBuiltins, kHostBuiltins,
+                                      kDirectoryBuiltins, kFileBuiltins})
+            addTable(m, table);
+        return m;
+    }();
+    return map;
+}
+
+}  // namespace
+
 const Builtin* findBuiltin(const std::string& key)
 {
-    static const std::unordered_map<std::string, const Builtin*> byName = [] {
-        std::unordered_map<std::string, const Builtin*> map;
-        for (const Builtin* table : {kConversionBuiltins, kStringBuiltins, kArrayBuiltins, kHostBuiltins, kDirectoryBuiltins,
-                                     kFileBuiltins})
-            for (const Builtin* b = table; b->name; ++b) {
-                std::string key = b->name;
-                for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                map.emplace(key, b);
-            }
-        return map;
-    }();
-    auto it = byName.find(key);
-    return it == byName.end() ? nullptr : it->second;
+    auto it = byName().find(key);
+    return it == byName().end() ? nullptr : it->second;
 }
+
+void registerBuiltins(const Builtin* table) { addTable(byName(), table); }
 
 }  // namespace pellam::script

@@ -26,6 +26,10 @@ struct Builtin {
 // The built-in of that lower-case name, or null.
 const Builtin* findBuiltin(const std::string& key);
 
+// Adds a family defined outside script/ (the forms' built-ins); names already known keep their
+// first definition. Called before the files that use them load.
+void registerBuiltins(const Builtin* table);
+
 // The tables of the built-in families (builtins_*.cpp), ended by an entry with a null name.
 extern const Builtin kConversionBuiltins[];
 extern const Builtin kStringBuiltins[];

@@ -10,6 +10,7 @@
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
 #include "script/builtins.h"
+#include "script/dispatch_boundary.h"
 #include "script/interpreter.h"
 #include "script/script_error.h"
 
@@ -35,7 +36,9 @@ int box(const std::vector<Value>& args, UINT type)
 {
     std::string caption = toText(args[0]);
     std::string text = toText(args[1]);
-    return MessageBox(0, text.c_str(), caption.c_str(), type);
+    int answer = MessageBox(0, text.c_str(), caption.c_str(), type);
+    raisePendingDispatchError();  // an event that the box's loop dispatched failed
+    return answer;
 }
 
 Value msgInfo(Interpreter&, std::vector<Value>& args)
@@ -75,6 +78,7 @@ Value sleepFor(Interpreter&, std::vector<Value>& args)
         if (std::chrono::steady_clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < until);
+    raisePendingDispatchError();
     return Value();
 }
 

@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "script/builtins.h"
+#include "script/dispatch_boundary.h"
 #include "script/evaluator.h"
+#include "script/event_methods.h"
 #include "script/library_object.h"
 #include "script/library_open.h"
+#include "script/script_object.h"
 #include "script/table_cursor.h"
 
 namespace pellam::script {
@@ -132,7 +135,8 @@ Value Interpreter::Impl::callNamed(const Expr& call, Frame& frame)
     Module& module = *frame.module;
     std::vector<Value> args;
     std::vector<Slot*> refs;
-    if (const MethodDecl* m = module.method(call.name)) {
+    static const std::string noObject;
+    if (const MethodDecl* m = module.methodFor(frame.method ? frame.method->object : noObject, call.name)) {
         std::vector<bool> byRef;
         for (const auto& p : m->params) byRef.push_back(p.byRef);
         evalArguments(call.args, byRef, frame, args, refs);
@@ -145,11 +149,15 @@ Value Interpreter::Impl::callNamed(const Expr& call, Frame& frame)
         for (const auto& p : f.prototype->params) byRef.push_back(p.byRef);
         checkArity(call.pos, f.prototype->name, byRef.size(), call.args.size());
         evalArguments(call.args, byRef, frame, args, refs);
+        Value result;
         try {
-            return callExport(f, args, refs);
+            result = callExport(f, args, refs);
         } catch (const ValueError& e) {
             runtimeError(call.pos, e.what());
         }
+        // An error in script code that the export's dialog reached through a host window.
+        raisePendingDispatchError();
+        return result;
     }
     const Builtin* b = findBuiltin(call.name);
     if (!b) runtimeError(call.pos, "unknown method or procedure '" + call.name + "'");
@@ -204,8 +212,28 @@ Value Interpreter::Impl::callMember(const Expr& call, Frame& frame)
         evalArguments(call.args, byRef, frame, args, refs);
         return invoke(*library, *m, args, refs, call.pos);
     }
+    if (receiver.kind() == ValueKind::Object) {
+        std::shared_ptr<ScriptObject> object = receiver.scriptObject();
+        Module* owner = nullptr;
+        std::shared_ptr<void> pin;  // keeps the method's module loaded while it runs
+        if (const MethodDecl* m = object->customMethod(call.name, owner, pin)) {
+            std::vector<bool> byRef;
+            for (const auto& p : m->params) byRef.push_back(p.byRef);
+            evalArguments(call.args, byRef, frame, args, refs);
+            return invoke(*owner, *m, args, refs, call.pos);
+        }
+        evalArguments(call.args, {}, frame, args, refs);
+        try {
+            Value result = object->call(interp, call.name, args, frame.module->directory);
+            raisePendingDispatchError();
+            return result;
+        } catch (const ValueError& e) {
+            runtimeError(call.pos, e.what());
+        }
+    }
     evalArguments(call.args, {}, frame, args, refs);
     try {
+        if (receiver.kind() == ValueKind::Event) return eventMethod(receiver.eventData(), call.name, args);
         if (receiver.kind() == ValueKind::TCursor) {
             auto& cursor = receiver.cursorSlot();
             if (call.name == "open") {
@@ -216,6 +244,12 @@ Value Interpreter::Impl::callMember(const Expr& call, Frame& frame)
                 std::string error;
                 cursor = opener(toText(args[0]), error);
                 return Value::logical(cursor != nullptr);
+            }
+            if (call.name == "attach") {
+                checkArity(call.pos, "attach", 1, args.size());
+                if (args[0].kind() != ValueKind::Object) runtimeError(call.pos, "attach expects a UIObject");
+                cursor.reset();
+                return Value::logical(args[0].scriptObject()->attachCursor(cursor));
             }
             if (call.name == "close") {
                 // The cursor is closed even when posting its last changes fails.

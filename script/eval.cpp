@@ -3,6 +3,7 @@
 
 #include "script/evaluator.h"
 #include "script/operators.h"
+#include "script/script_object.h"
 #include "script/table_cursor.h"
 
 namespace pellam::script {
@@ -23,8 +24,10 @@ Slot* Interpreter::Impl::findSlot(const std::string& key, Frame& frame)
     if (frame.module) {
         auto g = frame.module->globals.find(key);
         if (g != frame.module->globals.end()) return &g->second;
+        if (frame.module->names)
+            if (Slot* named = frame.module->names->find(key, frame.method)) return named;
     }
-    return nullptr;
+    return builtinConstant(key);
 }
 
 namespace {
@@ -166,6 +169,7 @@ Value Interpreter::Impl::evalOther(const Expr& expr, Frame& frame)
     case ExprKind::MethodCall: return callMember(expr, frame);
     case ExprKind::Field: {
         Value target = eval(*expr.target, frame);
+        if (target.kind() == ValueKind::Object) return target.scriptObject()->property(expr.name);
         if (target.kind() != ValueKind::TCursor)
             throw ValueError(aKind(target.kind()) + " has no field '" + expr.name + "'");
         auto& cursor = target.cursorSlot();
@@ -233,6 +237,10 @@ void Interpreter::Impl::assign(const Expr& target, Value value, Frame& frame)
         }
         case ExprKind::Field: {
             Value container = eval(*target.target, frame);
+            if (container.kind() == ValueKind::Object) {
+                container.scriptObject()->setProperty(target.name, value);
+                return;
+            }
             if (container.kind() != ValueKind::TCursor)
                 throw ValueError(aKind(container.kind()) + " has no field '" + target.name + "'");
             auto& cursor = container.cursorSlot();

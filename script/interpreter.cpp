@@ -30,6 +30,11 @@ std::shared_ptr<Module> Interpreter::loadText(const std::string& path, const std
     return impl_->loadUnit(parseSource(splitSource(path, text)), directoryOf(path));
 }
 
+std::shared_ptr<Module> Interpreter::loadUnit(Unit unit, const std::string& directory)
+{
+    return impl_->loadUnit(std::move(unit), directory);
+}
+
 Value Interpreter::call(Module& module, const std::string& method, std::vector<Value> args)
 {
     std::string key = method;

@@ -28,6 +28,8 @@ public:
     std::shared_ptr<Module> load(const std::string& path);
     // The same for a source text given in memory (tests, the fuzz target).
     std::shared_ptr<Module> loadText(const std::string& path, const std::string& text);
+    // The same for a unit parsed already (a form, whose loader prepares its methods' keys).
+    std::shared_ptr<Module> loadUnit(Unit unit, const std::string& directory);
 
     // Calls a method (or proc) of a module with argument values; var parameters get variables
     // of their own. Throws RuntimeError.

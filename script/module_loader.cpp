@@ -7,6 +7,15 @@
 
 namespace pellam::script {
 
+std::string objectMethodKey(const std::string& object, const std::string& method)
+{
+    std::string key = object.size() > 0 && object[0] == '#' ? object.substr(1) : object;
+    key += '.';
+    key += method;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 namespace {
 
 class Checker {
@@ -29,10 +38,13 @@ public:
         return type;
     }
 
+    // The object whose methods are being checked (their plain calls may name its own methods).
+    void setObject(const std::string& object) { object_ = object; }
+
     void checkCall(const Expr& e)
     {
         size_t given = e.args.size();
-        if (const MethodDecl* m = m_.method(e.name)) {
+        if (const MethodDecl* m = m_.methodFor(object_, e.name)) {
             if (m->params.size() != given)
                 throw LoadError(e.pos, m->name + " expects " + std::to_string(m->params.size()) + " argument" +
                                            (m->params.size() == 1 ? "" : "s") + ", found " + std::to_string(given));
@@ -90,6 +102,7 @@ public:
 
 private:
     Module& m_;
+    std::string object_;
 };
 
 }  // namespace
@@ -100,6 +113,7 @@ std::shared_ptr<Module> Interpreter::Impl::loadUnit(Unit unit, const std::string
     module->unit = std::move(unit);
     module->directory = directory;
     Module& m = *module;
+    m.objectMethods = m.unit.objectMethods;
     Checker check(m);
 
     for (const auto& t : m.unit.types) {
@@ -126,7 +140,11 @@ std::shared_ptr<Module> Interpreter::Impl::loadUnit(Unit unit, const std::string
     }
     for (const auto& dll : m.dlls)
         for (const auto& [key, function] : dll.functions) m.exports[key] = &function;
-    for (const auto& method : m.unit.methods) check.block(method.body, 0);
+    for (const auto& method : m.unit.methods) {
+        check.setObject(method.object);
+        check.block(method.body, 0);
+    }
+    check.setObject("");
     for (const auto& c : m.unit.consts) check.expr(c.value.get());
 
     for (const auto& v : m.unit.vars) {

@@ -363,6 +363,10 @@ private:
                                 v.binaryOp == Op::Add && v.args[0]->kind == ExprKind::Name &&
                                 v.args[0]->name == s->target->name && !callsAnything(*v.args[1]);
             } else {
+                // disableDefault, doDefault and enableDefault stand alone, without parentheses.
+                if (e->kind == ExprKind::Name &&
+                    (e->name == "disabledefault" || e->name == "dodefault" || e->name == "enabledefault"))
+                    e->kind = ExprKind::Call;
                 if (e->kind != ExprKind::Call && e->kind != ExprKind::MethodCall)
                     fail("expected '=' or a call");
                 s->kind = StmtKind::Call;

@@ -5,6 +5,7 @@
 
 #include "script/library_object.h"
 #include "script/script_error.h"
+#include "script/script_object.h"
 
 namespace pellam::script {
 
@@ -31,6 +32,8 @@ const char* baseName(BaseType b)
     case BaseType::Library: return "Library";
     case BaseType::TCursor: return "TCursor";
     case BaseType::Event: return "Event";
+    case BaseType::Form: return "Form";
+    case BaseType::UIObject: return "UIObject";
     }
     return "?";
 }
@@ -59,7 +62,9 @@ TypeRef baseTypeNamed(const std::string& key)
         {"number", base(BaseType::Number)}, {"logical", base(BaseType::Logical)},
         {"library", base(BaseType::Library)}, {"tcursor", base(BaseType::TCursor)},
         {"event", base(BaseType::Event)},   {"menuevent", base(BaseType::Event)},
-        {"actionevent", base(BaseType::Event)},
+        {"actionevent", base(BaseType::Event)}, {"keyevent", base(BaseType::Event)},
+        {"mouseevent", base(BaseType::Event)},  {"valueevent", base(BaseType::Event)},
+        {"form", base(BaseType::Form)},         {"uiobject", base(BaseType::UIObject)},
     };
     for (const auto& [name, type] : table)
         if (key == name) return type;
@@ -102,6 +107,7 @@ Value initialValue(const TypeRef& type)
     case BaseType::Library: return Value::library(std::make_shared<LibraryObject>());
     case BaseType::TCursor: return Value::cursor(nullptr);
     case BaseType::Event: return Value::event();
+    case BaseType::Form: return newFormValue();
     default: return Value();
     }
 }
@@ -196,6 +202,10 @@ Value convertTo(const Value& v, const DeclaredType& type)
         return v;
     case BaseType::Event:
         if (v.kind() != ValueKind::Event) cannotStore(v, type);
+        return v;
+    case BaseType::Form:
+    case BaseType::UIObject:
+        if (v.kind() != ValueKind::Object) cannotStore(v, type);
         return v;
     }
     return v;

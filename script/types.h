@@ -8,7 +8,7 @@
 
 namespace pellam::script {
 
-enum class BaseType { AnyType, String, SmallInt, LongInt, Number, Logical, Array, DynArray, Library, TCursor, Event };
+enum class BaseType { AnyType, String, SmallInt, LongInt, Number, Logical, Array, DynArray, Library, TCursor, Event, Form, UIObject };
 
 struct DeclaredType {
     BaseType base = BaseType::AnyType;

@@ -23,6 +23,7 @@ const char* kindName(ValueKind kind)
     case ValueKind::Library: return "Library";
     case ValueKind::TCursor: return "TCursor";
     case ValueKind::Event: return "Event";
+    case ValueKind::Object: return "UIObject";
     }
     return "?";
 }
@@ -55,6 +56,15 @@ Value Value::event()
     v.object_ = std::make_shared<EventData>();
     return v;
 }
+
+Value Value::event(std::shared_ptr<EventData> e)
+{
+    Value v;
+    v.kind_ = ValueKind::Event;
+    v.object_ = std::move(e);
+    return v;
+}
+Value Value::object(std::shared_ptr<ScriptObject> o) { return Value(ValueKind::Object, std::move(o)); }
 
 namespace {
 [[noreturn]] void wrongKindOf(const char* wanted, ValueKind found)
@@ -90,6 +100,17 @@ std::shared_ptr<TableCursor>& Value::cursorSlot() const
 {
     if (kind_ != ValueKind::TCursor) wrongKind("TCursor");
     return *static_cast<std::shared_ptr<TableCursor>*>(object_.get());
+}
+
+EventData& Value::eventData() const
+{
+    if (kind_ != ValueKind::Event) wrongKind("Event");
+    return *static_cast<EventData*>(object_.get());
+}
+std::shared_ptr<ScriptObject> Value::scriptObject() const
+{
+    if (kind_ != ValueKind::Object) wrongKind("UIObject");
+    return std::static_pointer_cast<ScriptObject>(object_);
 }
 
 void Value::appendString(const std::string& tail)

@@ -1,5 +1,5 @@
 // Script values: String, SmallInt, LongInt, Number, Logical, blank, and the shared objects Array,
-// DynArray, Library, TCursor and Event. A Value copies shallowly (a String's text too: it is
+// DynArray, Library, TCursor, Event and Object (a form or one of its objects, script_object.h). A Value copies shallowly (a String's text too: it is
 // never changed while shared); assignment to a variable copies
 // arrays deeply (see types.h), so two variables never share an array.
 #pragma once
@@ -19,7 +19,7 @@ namespace pellam::script {
 // doubling loop stops with a message instead of exhausting memory).
 inline constexpr std::size_t kMaxStringBytes = std::size_t{64} << 20;
 
-enum class ValueKind { Blank, String, SmallInt, LongInt, Number, Logical, Array, DynArray, Library, TCursor, Event };
+enum class ValueKind { Blank, String, SmallInt, LongInt, Number, Logical, Array, DynArray, Library, TCursor, Event, Object };
 
 // "String", "SmallInt", ...: the type's name as scripts write it.
 const char* kindName(ValueKind kind);
@@ -34,7 +34,8 @@ struct ArrayData;
 struct DynArrayData;
 class LibraryObject;
 class TableCursor;
-struct EventData {};
+class ScriptObject;
+struct EventData;
 
 class Value {
 public:
@@ -49,6 +50,8 @@ public:
     static Value library(std::shared_ptr<LibraryObject> l);
     static Value cursor(std::shared_ptr<TableCursor> c);
     static Value event();
+    static Value event(std::shared_ptr<EventData> e);
+    static Value object(std::shared_ptr<ScriptObject> o);
 
     ValueKind kind() const { return kind_; }
     bool isBlank() const { return kind_ == ValueKind::Blank; }
@@ -79,6 +82,8 @@ public:
     DynArrayData& dynArrayData() const;
     std::shared_ptr<LibraryObject> libraryObject() const;
     std::shared_ptr<TableCursor>& cursorSlot() const;  // null until the cursor is opened
+    EventData& eventData() const;
+    std::shared_ptr<ScriptObject> scriptObject() const;
 
     // Appends to a String value (throws ValueError for another kind).
     void appendString(const std::string& tail);
@@ -93,6 +98,19 @@ private:
     double d_ = 0;
     // A String's text (shared by copies, copied before an append when shared) or the object.
     std::shared_ptr<void> object_;
+};
+
+// What an event carries to its method (eventInfo); shared by the copies of the value, so what the
+// method sets (disableDefault) is seen by the code that sent the event.
+struct EventData {
+    std::string type = "Event";  // "Event", "MenuEvent", "ActionEvent", "KeyEvent", "MouseEvent", "ValueEvent"
+    int32_t id = 0;              // the action or command id
+    int32_t lParam = 0;          // a MenuEvent's lParam
+    std::string character;       // a KeyEvent's character
+    bool control = false, shift = false, alt = false;
+    int x = 0, y = 0;            // a MouseEvent's position
+    Value newValue;              // a ValueEvent's new value
+    bool defaultDisabled = false;
 };
 
 // Resizeable (Array[] T) or fixed (Array[n] T); indexes are 1-based.

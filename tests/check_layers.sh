@@ -29,6 +29,7 @@ serial: include strings frame text platform platform/kernel platform/gdi platfor
 assistant: include strings frame text platform platform/kernel
 tables:
 script: include platform platform/kernel platform/gdi platform/user platform/user/controls tables
+forms: include platform platform/kernel platform/gdi platform/user platform/user/controls tables script
 '
 
 files=$(git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null || find . -name '*.h' -o -name '*.cpp')

@@ -267,6 +267,38 @@ int dialogBoxIndirect(HINSTANCE instance, const DialogTemplate& t, HWND parent, 
     return runModal(dialog, focusBefore);
 }
 
+HWND createDialogIndirect(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure,
+                          LPARAM initParam)
+{
+    startWindowSystem();
+    return createDialogFromTemplate(instance, t, owner, procedure, initParam, false);
+}
+
+int runDialogLoop(HWND dialog)
+{
+    DialogState* state = dialogState(dialog);
+    if (state == nullptr || state->modal) return -1;
+    const HWND focusBefore = GetFocus();
+    state->modal = true;
+    state->ended = false;
+    pushModalDialog(dialog);
+    ShowWindow(dialog, SW_SHOW);
+    setActiveWindow(dialog);
+    if (!isSelfOrDescendant(GetFocus(), dialog)) SetFocus(dialog);
+    if (IsWindow(dialog)) currentPresenter().dialogShown(dialog);
+    runModalLoop(dialog);
+    if (dialogState(dialog) != nullptr) currentPresenter().dialogClosed(dialog);
+    popModalDialog(dialog);
+    state = dialogState(dialog);
+    if (state == nullptr) return -1;
+    state->modal = false;
+    state->ended = false;
+    if (focusBefore != 0 && IsWindow(focusBefore) && !isSelfOrDescendant(focusBefore, dialog) &&
+        GetFocus() != focusBefore)
+        SetFocus(focusBefore);
+    return state->result;
+}
+
 }  // namespace pellam::platform
 
 using namespace pellam::platform;

@@ -91,4 +91,17 @@ PLATFORM_EXPORT int dialogBoxIndirect(HINSTANCE instance, const DialogTemplate& 
                                       HWND parent, DLGPROC procedure, LPARAM initParam,
                                       int filterCode);
 
+// CreateDialogParam on a template that is not registered (a host's form built in memory): the
+// dialog is made hidden and not modal; WM_INITDIALOG has run. 0 on failure.
+PLATFORM_EXPORT HWND createDialogIndirect(HINSTANCE instance, const DialogTemplate& dialogTemplate,
+                                          HWND owner, DLGPROC procedure, LPARAM initParam);
+
+// Runs the modal loop on a dialog that CreateDialogParam or createDialogIndirect made (a host's
+// form that waits): shown, made active and pushed on the stack of modal dialogs, the presenter
+// hears dialogShown, the loop runs until EndDialog or the dialog's destruction, then
+// dialogClosed. Unlike DialogBoxParam it disables no owner and leaves the dialog in place,
+// visible and modeless again, so that it can be run again. Returns the EndDialog value, or -1
+// when the dialog was destroyed.
+PLATFORM_EXPORT int runDialogLoop(HWND dialog);
+
 }  // namespace pellam::platform
