@@ -821,7 +821,7 @@ endMethod
 ; Fills myList with one item per record of the table: the fields' values (in their display formats)
 ; separated by tabs; true, or false after a message when the table or a field cannot be used.
 method tkConvert_TableToArray(tableName String, fieldName String, var myList tkArrayString) Logical
-  var tc TCursor numbers tkArrayLongint formats tkArrayString item String i, n LongInt endVar
+  var tc TCursor numbers tkArrayLongint formats tkArrayString item String i, n, first LongInt endVar
   if not openTable(tc, tableName) then return False endIf
   if not findFields(tc, tableName, fieldName, numbers, formats) then
     tc.close()
@@ -829,15 +829,21 @@ method tkConvert_TableToArray(tableName String, fieldName String, var myList tkA
   endIf
   myList.setSize(0)
   n = numbers.size()
+  first = numbers[1]
   if n = 1 and formats[1] = "" then
     scan tc:
-      myList.addLast(string(tc.fieldValue(numbers[1])))
+      myList.addLast(string(tc.fieldValue(first)))
     endScan
   else
     scan tc:
-      item = shownValue(tc.fieldValue(numbers[1]), formats[1])
+      item = shownValue(tc.fieldValue(first), formats[1])
       for i from 2 to n
-        item = item + "\t" + shownValue(tc.fieldValue(numbers[i]), formats[i])
+        item = item + "\t"
+        if formats[i] = "" then
+          item = item + string(tc.fieldValue(numbers[i]))
+        else
+          item = item + shownValue(tc.fieldValue(numbers[i]), formats[i])
+        endIf
       endFor
       myList.addLast(item)
     endScan
@@ -966,10 +972,12 @@ proc trimmed(text String) String
   var first, last LongInt endVar
   first = 1
   last = text.size()
-  while first <= last and text.subStr(first, 1) = " "
+  while first <= last
+    if text.subStr(first, 1) <> " " then quitLoop endIf
     first = first + 1
   endWhile
-  while last >= first and text.subStr(last, 1) = " "
+  while last >= first
+    if text.subStr(last, 1) <> " " then quitLoop endIf
     last = last - 1
   endWhile
   if last < first then return "" endIf

@@ -14,12 +14,24 @@
 #ifndef PELLAM_HOST_DIR
 #define PELLAM_HOST_DIR "host"
 #endif
+// Where the build writes what it makes from host/ (the method table): ":pellam:" finds a file
+// there when host/ has none of that name.
+#ifndef PELLAM_HOST_BUILD_DIR
+#define PELLAM_HOST_BUILD_DIR ""
+#endif
 
 namespace pellam::script {
 
 namespace {
 
-std::string aliasDirectory(const std::string& alias)
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The directory of an alias set in PELLAM_ALIASES, or "".
+std::string settingDirectory(const std::string& alias)
 {
     if (const char* setting = std::getenv("PELLAM_ALIASES")) {
         std::string list = setting;
@@ -34,8 +46,22 @@ std::string aliasDirectory(const std::string& alias)
             start = end + 1;
         }
     }
-    if (strcasecmp(alias.c_str(), "pellam") == 0) return PELLAM_HOST_DIR;
     return "";
+}
+
+// The directory of an alias for the name `rest` below it: PELLAM_ALIASES, else for ":pellam:"
+// the project's host/ folder, or the build's when only that one holds the file (a table's file
+// is the part of rest before ":TABLE").
+std::string aliasDirectory(const std::string& alias, const std::string& rest)
+{
+    std::string dir = settingDirectory(alias);
+    if (!dir.empty() || strcasecmp(alias.c_str(), "pellam") != 0) return dir;
+    const std::string file = rest.substr(0, rest.find(':'));
+    const std::string build = PELLAM_HOST_BUILD_DIR;
+    if (!build.empty() && !file.empty() && !exists(std::string(PELLAM_HOST_DIR) + "/" + file) &&
+        exists(build + "/" + file))
+        return build;
+    return PELLAM_HOST_DIR;
 }
 
 bool isFile(const std::string& path)
@@ -64,12 +90,12 @@ std::string resolveScriptPath(const std::string& name, const std::string& baseDi
             return "";
         }
         std::string alias = name.substr(1, close - 1);
-        dir = aliasDirectory(alias);
+        rest = name.substr(close + 1);
+        dir = aliasDirectory(alias, rest);
         if (dir.empty()) {
             error = "unknown alias :" + alias + ": (set PELLAM_ALIASES)";
             return "";
         }
-        rest = name.substr(close + 1);
     }
     for (char& c : rest)
         if (c == '\\') c = '/';

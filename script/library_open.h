@@ -2,8 +2,9 @@
 // source ".lsl"), loaded as a module of its own whose Var block lives while it is open.
 //
 // Aliases: ":NAME:rest" resolves through PELLAM_ALIASES ("NAME=DIR;NAME=DIR", names without
-// regard to case); ":pellam:" defaults to the project's host/ folder. A name without an alias
-// is relative to the directory of the file that opens it.
+// regard to case); ":pellam:" defaults to the project's host/ folder, and for a file that only
+// the build made (the method table, pellam.sqlite) to the build's host/ folder. A name without an
+// alias is relative to the directory of the file that opens it.
 #pragma once
 
 #include <string>

@@ -198,8 +198,12 @@ TEST_P(HostLibrary, DoesWhatItsCommentsSay)
     EXPECT_EQ(splitLines(out.str()), expected.lines);
     EXPECT_EQ(error, expected.error);
     EXPECT_FALSE(user.failed) << (user.messages.empty() ? "" : user.messages.front());
-    if (expected.checksLine) EXPECT_EQ(line, expected.line);
-    if (expected.checksClipboard) EXPECT_EQ(pellam::platform::clipboardText(), expected.clipboard);
+    if (expected.checksLine) {
+        EXPECT_EQ(line, expected.line);
+    }
+    if (expected.checksClipboard) {
+        EXPECT_EQ(pellam::platform::clipboardText(), expected.clipboard);
+    }
     fs::remove_all(folder);
 }
 
