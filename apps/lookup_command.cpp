@@ -2,6 +2,8 @@
 // PLTABLELOOKUP, then prints the chosen record (or, for a user button, the current one).
 #include "apps/lookup_command.h"
 
+#include <strings.h>
+
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,7 +11,7 @@
 #include "apps/commands.h"
 #include "apps/library_loader.h"
 #include "apps/lookup_host.h"
-#include "tables/sqlite_table.h"
+#include "tables/table_factory.h"
 
 namespace pellam::host {
 
@@ -154,15 +156,21 @@ int runLookup(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return ExitUsage;
     }
     std::string error;
-    std::shared_ptr<tables::SqliteDatabase> db = tables::SqliteDatabase::open(options.database, error);
-    if (!db) {
-        err << "pellam lookup: Unable to access table " << options.table << ": " << options.database << ": " << error
-            << "\n";
+    // A Paradox file holds one table: TABLE names it (its file name without the ending).
+    const tables::TableFormat format = tables::formatOfFile(options.database);
+    std::unique_ptr<tables::OpenTable> opened = tables::openTable(format, options.database, options.table, error);
+    if (!opened) {
+        if (error.rfind("Unable to access table", 0) == 0)
+            err << "pellam lookup: " << error << "\n";
+        else
+            err << "pellam lookup: Unable to access table " << options.table << ": " << options.database << ": " << error
+                << "\n";
         return ExitUsage;
     }
-    std::unique_ptr<tables::SqliteTable> table = tables::SqliteTable::open(db, options.table, error);
-    if (!table) {
-        err << "pellam lookup: " << error << "\n";
+    tables::Table* table = &opened->table();
+    if (format == tables::TableFormat::Paradox && strcasecmp(table->name().c_str(), options.table.c_str()) != 0) {
+        err << "pellam lookup: Unable to access table " << options.table << ": " << options.database << " holds table "
+            << table->name() << "\n";
         return ExitUsage;
     }
     std::vector<LookupField> fields;

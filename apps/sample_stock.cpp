@@ -1,9 +1,12 @@
-// The sample stock table, made from a fixed pseudo-random sequence in one transaction.
+// The sample stock table, made from a fixed pseudo-random sequence: in one SQLite transaction, or
+// as a Paradox table through pxlib.
 #include "apps/sample_stock.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
+
+#include "tables/paradox_file.h"
 
 namespace pellam::host {
 
@@ -24,6 +27,30 @@ struct Sequence {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<uint32_t>(state >> 33);
     }
+};
+
+// The rows in item order: item, description, price, quantity, supplier.
+class StockRows {
+public:
+    bool next(int64_t rows, std::string& item, std::string& description, double& price, int& quantity,
+              const char*& supplier)
+    {
+        if (++i_ > rows) return false;
+        char text[64];
+        std::snprintf(text, sizeof text, "%07lld", static_cast<long long>(1000000 + i_));
+        item = text;
+        std::snprintf(text, sizeof text, "%s %s %u", kAdjectives[random_.next() % 16], kThings[random_.next() % 16],
+                      random_.next() % 1000);
+        description = text;
+        price = (random_.next() % 100000) / 100.0;
+        quantity = static_cast<int>(random_.next() % 500);
+        supplier = kSuppliers[random_.next() % 8];
+        return true;
+    }
+
+private:
+    Sequence random_;
+    int64_t i_ = 0;
 };
 
 std::string run(sqlite3* db, const char* sql)
@@ -55,18 +82,17 @@ std::string makeStockDatabase(const std::string& path, int64_t rows)
     if (error.empty() &&
         sqlite3_prepare_v2(db, "INSERT INTO stock VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr) != SQLITE_OK)
         error = sqlite3_errmsg(db);
-    Sequence random;
-    for (int64_t i = 1; error.empty() && i <= rows; ++i) {
-        char item[24];
-        std::snprintf(item, sizeof item, "%07lld", static_cast<long long>(1000000 + i));
-        char description[64];
-        std::snprintf(description, sizeof description, "%s %s %u", kAdjectives[random.next() % 16],
-                      kThings[random.next() % 16], random.next() % 1000);
-        sqlite3_bind_text(insert, 1, item, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, description, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, (random.next() % 100000) / 100.0);
-        sqlite3_bind_int(insert, 4, static_cast<int>(random.next() % 500));
-        sqlite3_bind_text(insert, 5, kSuppliers[random.next() % 8], -1, SQLITE_STATIC);
+    StockRows stock;
+    std::string item, description;
+    double price = 0;
+    int quantity = 0;
+    const char* supplier = nullptr;
+    while (error.empty() && stock.next(rows, item, description, price, quantity, supplier)) {
+        sqlite3_bind_text(insert, 1, item.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, description.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 3, price);
+        sqlite3_bind_int(insert, 4, quantity);
+        sqlite3_bind_text(insert, 5, supplier, -1, SQLITE_STATIC);
         if (sqlite3_step(insert) != SQLITE_DONE) error = sqlite3_errmsg(db);
         sqlite3_reset(insert);
     }
@@ -78,6 +104,29 @@ std::string makeStockDatabase(const std::string& path, int64_t rows)
                     "CREATE INDEX BySupplier ON stock (supplier COLLATE NOCASE);");
     sqlite3_close(db);
     return error;
+}
+
+std::string makeStockParadoxTable(const std::string& path, int64_t rows)
+{
+    namespace px = tables::paradox;
+    const std::vector<px::NewField> fields = {{"item", px::kAlpha, 7},
+                                              {"description", px::kAlpha, 40},
+                                              {"price", px::kNumber, 0},
+                                              {"quantity", px::kShort, 0},
+                                              {"supplier", px::kAlpha, 20}};
+    StockRows stock;
+    std::string item, description;
+    double price = 0;
+    int quantity = 0;
+    const char* supplier = nullptr;
+    char priceText[32];
+    const tables::Status status = px::createTable(path, fields, 1, [&](std::vector<std::string>& row) {
+        if (!stock.next(rows, item, description, price, quantity, supplier)) return false;
+        std::snprintf(priceText, sizeof priceText, "%.2f", price);
+        row = {item, description, priceText, std::to_string(quantity), supplier};
+        return true;
+    });
+    return status.error;
 }
 
 }  // namespace pellam::host

@@ -1,9 +1,9 @@
 // A TCursor over a table of the table layer: a position in the table's current order, the begin/end
 // flags that moves off either end set, and an edit buffer of field values that is posted when the
 // script posts, ends the edit, moves or closes (so no change is dropped). Each cursor has its own
-// connection; when another one changed the database, the cursor's ordered view is read again at
+// connection or file; when another one changed the table, the cursor's ordered view is read again at
 // home, end, moveToRecord, the locates, switchIndex, nRecords and isEmpty (not at each step of a
-// scan, which costs a file lock each time).
+// scan, which costs a file lock or a look at the file each time).
 #include "script/table_cursor_tables.h"
 
 #include <cerrno>
@@ -13,7 +13,7 @@
 
 #include "script/script_error.h"
 #include "script/table_name.h"
-#include "tables/sqlite_table.h"
+#include "tables/table_factory.h"
 
 namespace pellam::script {
 
@@ -63,13 +63,9 @@ bool sameValue(const Value& field, const Value& wanted)
 
 class TablesCursor : public TableCursor {
 public:
-    TablesCursor(std::shared_ptr<tables::SqliteDatabase> db, std::unique_ptr<tables::Table> table, std::string name)
-        : db_(std::move(db)),
-          table_(std::move(table)),
-          name_(std::move(name)),
-          dataVersion_(*db_, "PRAGMA data_version")
+    TablesCursor(std::unique_ptr<tables::OpenTable> opened, std::string name)
+        : opened_(std::move(opened)), table_(&opened_->table()), name_(std::move(name))
     {
-        seenVersion_ = readDataVersion();
         home({});
     }
 
@@ -101,32 +97,19 @@ private:
 
     int64_t count() const { return table_->count(); }
 
-    int64_t readDataVersion()
-    {
-        dataVersion_.reset();
-        const int64_t version = dataVersion_.step() ? dataVersion_.integer(0) : -1;
-        dataVersion_.reset();
-        return version;
-    }
-
-    // Reads the table's view again when another connection changed the database since the last
-    // look, staying on the current record if it is still there.
+    // Reads the table's view again when another connection or program changed it since the last
+    // look, staying on the current record if it is still there (where record ids last), else at
+    // the same position.
     void refresh()
     {
-        const int64_t version = readDataVersion();
-        if (version == seenVersion_) return;
-        seenVersion_ = version;
         const std::optional<tables::RecordId> id = current();
-        const std::string order = table_->order().name;
+        bool changed = false;
         std::string error;
-        std::unique_ptr<tables::SqliteTable> fresh = tables::SqliteTable::open(db_, table_->name(), error);
-        if (!fresh) throw ValueError(error);
-        if (fresh->findIndex(order)) {
-            if (tables::Status s = fresh->setOrder(order); !s.ok()) throw ValueError(s.error);
-        }
-        table_ = std::move(fresh);
+        if (!opened_->refresh(changed, error)) throw ValueError(error);
+        if (!changed) return;
+        table_ = &opened_->table();
         cached_ = -1;
-        std::optional<int64_t> at = id ? table_->positionOf(*id) : std::nullopt;
+        std::optional<int64_t> at = id && opened_->keepsRecordIds() ? table_->positionOf(*id) : std::nullopt;
         position_ = at ? *at : std::min(std::max<int64_t>(position_, 1), count());
     }
     std::optional<tables::RecordId> current() const { return table_->recordAt(position_); }
@@ -409,10 +392,10 @@ private:
         return Value::logical(count() == 0);
     }
     Value tableName(const std::vector<Value>&) { return Value::string(name_); }
-    Value tableType(const std::vector<Value>&) { return Value::string("SQLite"); }
+    Value tableType(const std::vector<Value>&) { return Value::string(opened_->typeName()); }
 
-    std::shared_ptr<tables::SqliteDatabase> db_;
-    std::unique_ptr<tables::Table> table_;
+    std::unique_ptr<tables::OpenTable> opened_;
+    tables::Table* table_;  // opened_'s table
     std::string name_;
     int64_t position_ = 0;  // 1-based; 0 only while the table is empty
     bool bot_ = false;
@@ -422,8 +405,6 @@ private:
     std::map<size_t, Value> pending_;  // field → value not yet posted
     tables::RecordId cached_ = -1;     // the record values_ holds
     std::vector<std::string> values_;
-    tables::SqliteStatement dataVersion_;
-    int64_t seenVersion_ = -1;
 };
 
 const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
@@ -475,21 +456,21 @@ Value TablesCursor::call(const std::string& method, const std::vector<Value>& ar
 std::shared_ptr<TableCursor> openTablesCursor(const std::string& name, std::string& error)
 {
     const TableName where = parseTableName(name, error);
+    tables::TableFormat format = tables::TableFormat::Sqlite;
     switch (where.kind) {
         case TableKind::Unknown:
             return nullptr;
-        case TableKind::Paradox:
-            throw ValueError("Paradox tables (.db) cannot be opened by this host yet: " + name);
         case TableKind::DBase:
             throw ValueError("dBASE tables (.dbf) are not supported: " + name);
+        case TableKind::Paradox:
+            format = tables::TableFormat::Paradox;
+            break;
         case TableKind::Sqlite:
             break;
     }
-    std::shared_ptr<tables::SqliteDatabase> db = tables::SqliteDatabase::open(where.file, error);
-    if (!db) return nullptr;
-    std::unique_ptr<tables::SqliteTable> table = tables::SqliteTable::open(db, where.table, error);
-    if (!table) return nullptr;
-    return std::make_shared<TablesCursor>(std::move(db), std::move(table), name);
+    std::unique_ptr<tables::OpenTable> opened = tables::openTable(format, where.file, where.table, error);
+    if (!opened) return nullptr;
+    return std::make_shared<TablesCursor>(std::move(opened), name);
 }
 
 void installTablesCursorOpener()

@@ -1,9 +1,10 @@
-// pellam lookup over small SQLite tables made here, answered by PELLAM_SCRIPT: the chosen record
+// pellam lookup over small SQLite and Paradox tables made here, answered by PELLAM_SCRIPT: the chosen record
 // on standard output, Cancel, user buttons, the host's messages and View Current, values with
 // tabs and line feeds, hostile names and values, and the argument and database errors that show
 // no dialog.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "tables/paradox_file.h"
 
 namespace {
 
@@ -255,6 +257,55 @@ TEST_F(LookupCommandTest, BadArgumentsAndMissingThingsShowNoDialog)
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     std::remove(db.c_str());
+}
+
+// A Paradox table keyed on the name, written by pxlib.
+std::string makeParadoxParts()
+{
+    namespace px = pellam::tables::paradox;
+    const std::string folder = ::testing::TempDir() + "lookup_paradox_" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0700);
+    const std::string path = folder + "/parts.db";
+    const pellam::tables::Status s = px::createTable(
+        path, {{"name", px::kAlpha, 20}, {"price", px::kNumber, 0}, {"maker", px::kAlpha, 10}}, 1,
+        {{"bolt", "0.25", "Acme"}, {"Anchor", "12.5", "Zenith"}, {"apple crate", "3", "Baker"},
+         {"cable", "7.75", "Acme"}, {"clamp", "1.5", "Baker"}});
+    EXPECT_TRUE(s.ok()) << s.error;
+    return path;
+}
+
+TEST_F(LookupCommandTest, ParadoxTablesAreLookedUpByTheirKey)
+{
+    const std::string db = makeParadoxParts();
+    const ProgramRun run = lookup(db, "PARTS", {"--field", "name|50|PrimaryKey|No|Part", "--field", "price|20||", "--field", "maker"},
+                                  "expect items 105 \"Anchor\t12.5\tZenith\" \"apple crate\t3.0\tBaker\" "
+                                  "\"bolt\t0.25\tAcme\" \"cable\t7.75\tAcme\" \"clamp\t1.5\tBaker\"\n"
+                                  "type \"AP\"\nexpect selected 105 \"apple crate\t3.0\tBaker\"\nkey Enter\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "name\tapple crate\nprice\t3.0\nmaker\tBaker\n");
+    struct Case {
+        std::string database;
+        std::string table;
+        const char* err;
+    };
+    const std::string garbage = ::testing::TempDir() + "lookup_" + std::to_string(getpid()) + "_garbage.db";
+    FILE* f = std::fopen(garbage.c_str(), "w");
+    std::fputs("not a table\n", f);
+    std::fclose(f);
+    const Case cases[] = {
+        {db, "stock", "holds table parts\n"},
+        {garbage, "garbage", "not a readable Paradox table"},
+        {db.substr(0, db.size() - 3) + ".dbf", "parts", "dBASE tables (.dbf) are not supported"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun refused = lookup(c.database, c.table, {"--field", "name|50|PrimaryKey"}, "");
+        EXPECT_EQ(refused.exitCode, 2) << c.table;
+        EXPECT_NE(refused.err.find(c.err), std::string::npos) << refused.err;
+    }
+    std::remove(db.c_str());
+    std::remove((db.substr(0, db.size() - 3) + ".px").c_str());
+    std::remove(garbage.c_str());
+    rmdir(db.substr(0, db.rfind('/')).c_str());
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // lines: "; expect: TEXT" for each message() line in order, "; error: LINE:COLUMN: MESSAGE" for
 // the load or run-time error that ends it, "; user: STEP" for the user-script steps that answer
 // its dialogs. Programs that use PELLAM get the freshly built library; each program gets a fresh
-// copy of the tables of corpus/tables.sql in stock.sqlite under the alias ":work:", and a file
-// garbage.sqlite that is no database.
+// copy of the tables of corpus/tables.sql in stock.sqlite under the alias ":work:", a file
+// garbage.sqlite that is no database, and Paradox tables written by pxlib: stock.db (the same
+// rows as the SQLite stock table, keyed on id), log.db (no key) and garbage.db (a damaged header).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 #include "platform/headless/script_api.h"
 #include "script/interpreter.h"
 #include "script/table_cursor_tables.h"
+#include "tables/paradox_file.h"
 
 namespace {
 
@@ -73,6 +75,26 @@ std::string withoutPath(const std::string& what, const std::string& path)
     return what.rfind(path + ":", 0) == 0 ? what.substr(path.size() + 1) : what;
 }
 
+std::string makeParadoxTables(const std::string& folder)
+{
+    namespace px = pellam::tables::paradox;
+    pellam::tables::Status s = px::createTable(
+        folder + "/stock.db",
+        {{"id", px::kLong, 0}, {"name", px::kAlpha, 20}, {"qty", px::kShort, 0}, {"price", px::kNumber, 0},
+         {"In Stock", px::kLogical, 0}, {"since", px::kDate, 0}},
+        1,
+        {{"1", "bolt", "5", "0.25", "True", "2024-01-31"}, {"2", "nut", "1", "0.1", "True", ""},
+         {"3", "Gear", "3", "12.5", "False", "1999-12-31"}, {"4", "washer", "0", "0.05", "", ""},
+         {"5", "axle", "2", "40", "True", ""}, {"6", "pin", "1", "0.02", "True", ""}});
+    if (s.ok()) s = px::createTable(folder + "/log.db", {{"line", px::kAlpha, 30}}, 0, {{"started"}, {"stopped"}});
+    if (!s.ok()) return s.error;
+    std::ifstream in(folder + "/stock.db", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes[0x06] = '\x7f';  // a record count that the blocks do not hold
+    std::ofstream(folder + "/garbage.db", std::ios::binary) << bytes;
+    return "";
+}
+
 // A new folder holding the corpus's tables; "" after a failure, which the test reports.
 std::string makeTables(std::string& error)
 {
@@ -93,6 +115,7 @@ std::string makeTables(std::string& error)
     sqlite3_free(message);
     sqlite3_close(db);
     std::ofstream(pattern + "/garbage.sqlite") << "this is not a database\n";
+    if (error.empty()) error = makeParadoxTables(pattern);
     return error.empty() ? pattern : "";
 }
 

@@ -1,0 +1,40 @@
+// Writing Paradox table files: a new table through pxlib's header writer, and any table's records
+// written again in full blocks. Every write goes to a temporary file beside the table that is
+// renamed over it once complete, so a failure leaves the old table as it was; a keyed table gets
+// a primary index (.px) written by pxlib beside it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tables/paradox_format.h"
+#include "tables/table.h"
+
+namespace pellam::tables::paradox {
+
+// Replaces the table at `path` by `header` (its counts set here) and `records` (raw records of
+// layout.recordSize bytes, in the order they are to be stored).
+Status writeTableFile(const std::string& path, std::string header, const Layout& layout,
+                      const std::vector<std::string>& records);
+
+// The field of a new table: name, type code, and the length of alpha and bytes fields (BCD: the
+// digits after the point).
+struct NewField {
+    std::string name;
+    uint8_t code = kAlpha;
+    int size = 0;
+};
+
+// Writes a new table at `path` (replacing one there) with `keyFields` leading key fields and the
+// rows' display texts, one text per field; rows of a keyed table are stored in key order and a
+// key that repeats is an error.
+Status createTable(const std::string& path, const std::vector<NewField>& fields, int keyFields,
+                   const std::vector<std::vector<std::string>>& rows);
+
+// The same with rows from a source that fills one row per call and returns false after the last;
+// rows that come in key order are not sorted again.
+using RowSource = std::function<bool(std::vector<std::string>& row)>;
+Status createTable(const std::string& path, const std::vector<NewField>& fields, int keyFields, const RowSource& next);
+
+}  // namespace pellam::tables::paradox
