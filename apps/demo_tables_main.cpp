@@ -1,4 +1,4 @@
-// pellam-demo-tables FOLDER LIBRARY.lsl: writes the demonstration forms' sample tables into FOLDER.
+// pellam-demo-tables FOLDER: writes the demonstration forms' sample tables into FOLDER.
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -7,13 +7,13 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: pellam-demo-tables FOLDER LIBRARY.lsl\n";
+    if (argc != 2) {
+        std::cerr << "usage: pellam-demo-tables FOLDER\n";
         return 2;
     }
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
-    const std::string error = pellam::host::makeDemoTables(argv[1], argv[2]);
+    const std::string error = pellam::host::makeDemoTables(argv[1]);
     if (!error.empty()) {
         std::cerr << "pellam-demo-tables: " << error << "\n";
         return 1;
