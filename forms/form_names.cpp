@@ -2,6 +2,7 @@
 // one of its objects: their properties and methods.
 #include "forms/form_names.h"
 
+#include <algorithm>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -76,6 +77,9 @@ public:
         if (index == 0) {
             const int object = form->file().find(key);
             if (object > 0) return objectValue(form, object);
+            // f.active: the object that has the focus now (the form when none has), as code
+            // outside the form (a library's locate) sees it.
+            if (key == "active" && isForm()) return objectValue(form, std::max(0, form->focusedObject()));
         }
         const FormObject& o = form->object(index);
         if (key == "name") return Value::string(o.name);

@@ -1,8 +1,9 @@
 // The built-in procedures and methods (looked up in builtins.cpp, defined by family in
 // builtins_conversion.cpp, builtins_string.cpp, builtins_array.cpp, builtins_host.cpp,
-// builtins_directories.cpp, builtins_files.cpp): conversions, strings, arrays and dynamic arrays, the
-// message boxes, message(), sleep(), beep(), fail(), the error procedures, the session's directories,
-// and files. A method form x.f(a) calls f(x, a).
+// builtins_directories.cpp, builtins_documents.cpp, builtins_files.cpp): conversions, strings,
+// arrays and dynamic arrays, the message boxes, message(), sleep(), beep(), fail(), the error
+// procedures, the session's directories, the Assistant's documents and files. A method form
+// x.f(a) calls f(x, a).
 #pragma once
 
 #include <string>
@@ -36,6 +37,7 @@ extern const Builtin kStringBuiltins[];
 extern const Builtin kArrayBuiltins[];
 extern const Builtin kHostBuiltins[];
 extern const Builtin kDirectoryBuiltins[];
+extern const Builtin kDocumentBuiltins[];
 extern const Builtin kFileBuiltins[];
 
 // The system's path of a host file or directory (a drive letter and backslashes, through the drives

@@ -1,6 +1,6 @@
 // Built-ins that reach the host: message() on standard output, the message boxes through the
-// platform's MessageBox (so user scripts answer them), sleep(), beep(), fail(), errorShow() and
-// errorMessage().
+// platform's MessageBox (so user scripts answer them), sleep(), beep(), fail(), errorShow(),
+// errorMessage() and ignoreCaseInLocate() (the case setting of the cursors' locates).
 #include <chrono>
 #include <cmath>
 #include <ostream>
@@ -13,6 +13,7 @@
 #include "script/dispatch_boundary.h"
 #include "script/interpreter.h"
 #include "script/script_error.h"
+#include "script/table_cursor.h"
 
 namespace pellam::script {
 
@@ -106,6 +107,14 @@ Value errorMessage(Interpreter& interp, std::vector<Value>&)
     return Value::string(error ? error->message() : "");
 }
 
+// ignoreCaseInLocate([yes]): the locates of every cursor compare letters without regard to case
+// (no argument: Yes), or again with it.
+Value ignoreCaseInLocate(Interpreter&, std::vector<Value>& args)
+{
+    setLocateIgnoresCase(args.empty() || args[0].logical());
+    return Value();
+}
+
 }  // namespace
 
 const Builtin kHostBuiltins[] = {
@@ -119,6 +128,7 @@ const Builtin kHostBuiltins[] = {
     {"fail", 0, 8, fail},
     {"errorShow", 0, 0, errorShow},
     {"errorMessage", 0, 0, errorMessage},
+    {"ignoreCaseInLocate", 0, 1, ignoreCaseInLocate},
     {nullptr, 0, 0, nullptr},
 };
 

@@ -6,10 +6,15 @@
 #include "script/evaluator.h"
 #include "script/parser.h"
 #include "script/source_file.h"
+#include "script/table_cursor.h"
 
 namespace pellam::script {
 
-Interpreter::Interpreter(std::ostream& out) : out_(out), impl_(std::make_unique<Impl>(*this)) {}
+// A new interpreter is a new session: locates compare case again.
+Interpreter::Interpreter(std::ostream& out) : out_(out), impl_(std::make_unique<Impl>(*this))
+{
+    setLocateIgnoresCase(false);
+}
 Interpreter::~Interpreter() = default;
 
 namespace {

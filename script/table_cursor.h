@@ -30,4 +30,9 @@ using TableCursorOpener = std::function<std::shared_ptr<TableCursor>(const std::
 void setTableCursorOpener(TableCursorOpener opener);
 const TableCursorOpener& tableCursorOpener();
 
+// ignoreCaseInLocate(): whether locate and the pattern locates compare letters without regard
+// to case (off at start, as on the host).
+void setLocateIgnoresCase(bool ignore);
+bool locateIgnoresCase();
+
 }  // namespace pellam::script

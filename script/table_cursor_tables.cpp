@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "script/locate_pattern.h"
 #include "script/script_error.h"
 #include "script/table_name.h"
 #include "tables/table_factory.h"
@@ -48,7 +49,8 @@ Value fieldValueOf(const std::string& text, FieldType type)
     return Value::number(d);
 }
 
-// Whether a field's value equals what locate was given: numbers by value, else texts exactly.
+// Whether a field's value equals what locate was given: numbers by value, else texts exactly
+// (letters in either case after ignoreCaseInLocate()).
 bool sameValue(const Value& field, const Value& wanted)
 {
     if (field.isBlank() || wanted.isBlank()) return field.isBlank() && wanted.isBlank();
@@ -58,7 +60,9 @@ bool sameValue(const Value& field, const Value& wanted)
         if (wanted.kind() == ValueKind::String && readsAsNumber(wanted.str(), d)) return field.num() == d;
         return false;
     }
-    return toText(field) == toText(wanted);
+    const std::string text = toText(field);
+    const std::string wantedText = toText(wanted);
+    return text.size() == wantedText.size() && beginsWithText(text, wantedText, locateIgnoresCase());
 }
 
 class TablesCursor : public TableCursor {
@@ -302,6 +306,109 @@ private:
         return locateFrom(args, position_ - 1, -1);
     }
 
+    // The text of a field of the record at a position (none outside the table).
+    std::optional<std::string> textAt(int64_t position, size_t field)
+    {
+        const std::optional<tables::RecordId> id = table_->recordAt(position);
+        std::vector<std::string> values;
+        if (!id || !table_->read(*id, values).ok() || field >= values.size()) return std::nullopt;
+        return values[field];
+    }
+
+    // Whether the current order is by an index whose first field is this text field.
+    bool orderedByTextField(size_t field) const
+    {
+        const tables::Index& order = table_->order();
+        return !order.fields.empty() && table_->fieldIndex(order.fields.front()) == static_cast<int>(field) &&
+               !isNumericField(table_->fields()[field].type);
+    }
+
+    // The first position after `first` whose field no longer begins with the prefix, given that
+    // the records that do stand together from `first` on (count() + 1 when they run to the end).
+    int64_t endOfRun(int64_t first, size_t field, const std::string& prefix, bool ignoreCase)
+    {
+        int64_t low = first + 1;
+        int64_t high = count() + 1;
+        while (low < high) {
+            const int64_t mid = low + (high - low) / 2;
+            const std::optional<std::string> text = textAt(mid, field);
+            if (text && beginsWithText(*text, prefix, ignoreCase)) low = mid + 1;
+            else high = mid;
+        }
+        return low;
+    }
+
+    // locatePattern(field, pattern) from `from` towards `step`. A pattern that asks only for a
+    // start ("ab..") on the field the order begins with is found by a seek: its matches stand
+    // together there, unless case is ignored over an order that keeps it, where only the first
+    // match from the top is found by a seek and the rest by a scan.
+    Value locatePatternFrom(const std::vector<Value>& args, int64_t from, int step)
+    {
+        settle();
+        const size_t field = fieldNumber(args[0]);
+        const std::string pattern = toText(args[1]);
+        const bool ignoreCase = locateIgnoresCase();
+        int64_t low = 1;
+        int64_t high = count();
+        const std::optional<std::string> prefix = prefixOfLocatePattern(pattern);
+        if (prefix && orderedByTextField(field)) {
+            const bool orderIgnoresCase = table_->order().ignoresCase();
+            if (!ignoreCase || orderIgnoresCase) {
+                const std::optional<int64_t> first = table_->seek(*prefix, tables::SeekMode::BeginsWith, ignoreCase);
+                if (!first) return Value::logical(false);
+                low = *first;
+                high = endOfRun(*first, field, *prefix, orderIgnoresCase) - 1;
+            } else if (step > 0 && from <= 1) {
+                const std::optional<int64_t> first = table_->seek(*prefix, tables::SeekMode::BeginsWith, true);
+                if (!first) return Value::logical(false);
+                low = high = *first;
+            }
+        }
+        const int64_t saved = position_;
+        for (int64_t at = step > 0 ? std::max(from, low) : std::min(from, high); at >= low && at <= high; at += step) {
+            position_ = at;
+            const Value value = valueOf(field);
+            if (matchesLocatePattern(value.isBlank() ? std::string() : toText(value), pattern, ignoreCase)) {
+                bot_ = eot_ = false;
+                return Value::logical(true);
+            }
+        }
+        position_ = saved;
+        return Value::logical(false);
+    }
+    Value locatePattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return locatePatternFrom(args, 1, 1);
+    }
+    Value locateNextPattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return locatePatternFrom(args, position_ + 1, 1);
+    }
+    Value locatePriorPattern(const std::vector<Value>& args)
+    {
+        refresh();
+        return locatePatternFrom(args, position_ - 1, -1);
+    }
+
+    // qLocate(value): a seek in the current order: the cursor moves to the first record whose
+    // first order field is not less than the value (False, and no move, when there is none) and
+    // the result says whether that field equals the value.
+    Value qLocate(const std::vector<Value>& args)
+    {
+        refresh();
+        settle();
+        const tables::Index& order = table_->order();
+        if (order.fields.empty()) throw ValueError("qLocate needs an order by an index: the table " + table_->name() + " has none");
+        const size_t field = static_cast<size_t>(table_->fieldIndex(order.fields.front()));
+        const std::optional<int64_t> at = table_->seek(toText(args[0]), tables::SeekMode::NotLess, false);
+        if (!at) return Value::logical(false);
+        position_ = *at;
+        bot_ = eot_ = false;
+        return Value::logical(sameValue(valueOf(field), args[0]));
+    }
+
     // switchIndex([name]): the named index, or the primary key without a name; the cursor stays on
     // its record. False when there is no such index.
     Value switchIndex(const std::vector<Value>& args)
@@ -386,6 +493,19 @@ private:
         if (!args[0].isNumeric()) throw ValueError("fieldName takes a field number, found " + aKind(args[0].kind()));
         return Value::string(table_->fields()[fieldNumber(args[0])].name);
     }
+    // fieldType(f): the field's type as the host names it: "LongInt" for integer fields, "Number"
+    // for real and numeric ones, "Alpha" for texts, "Binary" for blobs.
+    Value fieldType(const std::vector<Value>& args)
+    {
+        switch (table_->fields()[fieldNumber(args[0])].type) {
+            case FieldType::Integer: return Value::string("LongInt");
+            case FieldType::Real:
+            case FieldType::Numeric: return Value::string("Number");
+            case FieldType::Text: return Value::string("Alpha");
+            case FieldType::Blob: return Value::string("Binary");
+        }
+        return Value::string("Alpha");
+    }
     Value isEmpty(const std::vector<Value>&)
     {
         refresh();
@@ -422,6 +542,10 @@ const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
         {"locate", {&TablesCursor::locate, 2, 32}},
         {"locatenext", {&TablesCursor::locateNext, 2, 32}},
         {"locateprior", {&TablesCursor::locatePrior, 2, 32}},
+        {"locatepattern", {&TablesCursor::locatePattern, 2, 2}},
+        {"locatenextpattern", {&TablesCursor::locateNextPattern, 2, 2}},
+        {"locatepriorpattern", {&TablesCursor::locatePriorPattern, 2, 2}},
+        {"qlocate", {&TablesCursor::qLocate, 1, 1}},
         {"switchindex", {&TablesCursor::switchIndex, 0, 1}},
         {"fieldvalue", {&TablesCursor::fieldValue, 1, 1}},
         {"setfieldvalue", {&TablesCursor::setFieldValue, 2, 2}},
@@ -434,6 +558,7 @@ const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
         {"close", {&TablesCursor::close, 0, 0}},
         {"nfields", {&TablesCursor::nFields, 0, 0}},
         {"fieldname", {&TablesCursor::fieldName, 1, 1}},
+        {"fieldtype", {&TablesCursor::fieldType, 1, 1}},
         {"isempty", {&TablesCursor::isEmpty, 0, 0}},
         {"tablename", {&TablesCursor::tableName, 0, 0}},
         {"tabletype", {&TablesCursor::tableType, 0, 0}},

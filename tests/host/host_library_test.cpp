@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "forms/form_registry.h"
+#include "forms/forms.h"
 #include "platform/headless/script_api.h"
 #include "platform/kernel/drive_table.h"
 #include "platform/user/clipboard.h"
@@ -179,6 +181,7 @@ TEST_P(HostLibrary, DoesWhatItsCommentsSay)
     MappedPort com2(2);
     Modem modem(com2.pty());
     pellam::script::installTablesCursorOpener();
+    pellam::forms::installForms();
     auto session = pellam::platform::installScript(expected.userScript);
     std::ostringstream out;
     std::string error;
@@ -192,6 +195,7 @@ TEST_P(HostLibrary, DoesWhatItsCommentsSay)
         } catch (const pellam::script::RuntimeError& e) {
             error = withoutPath(e.what(), path);
         }
+        pellam::forms::closeAllForms();  // the forms a program leaves open close before the interpreter goes
     }
     pellam::platform::ScriptResult user = session.finish();
     const std::string line = modem.stop();

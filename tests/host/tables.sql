@@ -8,3 +8,12 @@ INSERT INTO users VALUES ('ada', 'lovelace'), ('alan', 'turing');
 CREATE TABLE flags (Name TEXT PRIMARY KEY, Wanted TEXT);
 INSERT INTO flags VALUES ('red', 'Yes'), ('green', 'no'), ('blue', 'TRUE');
 CREATE TABLE empty (Name TEXT);
+-- The table lookup's stock: 40 items, by description (ignoring case) and by supplier.
+CREATE TABLE stock (Item INTEGER PRIMARY KEY, Description TEXT, Price REAL, Supplier TEXT);
+CREATE INDEX ByDescription ON stock (Description COLLATE NOCASE);
+CREATE INDEX BySupplier ON stock (Supplier);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40)
+INSERT INTO stock SELECT i, 'Item ' || printf('%02d', i), i * 1.5,
+  CASE i % 3 WHEN 0 THEN 'Acme' WHEN 1 THEN 'Baker' ELSE 'Zenith' END FROM n;
+UPDATE stock SET Description = 'bolt' WHERE Item = 7;
+UPDATE stock SET Description = 'Bolt cutter' WHERE Item = 8;

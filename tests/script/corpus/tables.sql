@@ -9,3 +9,8 @@ INSERT INTO parts VALUES ('B1', 'Bolt'), ('A2', 'Axle');
 CREATE TABLE empty (a TEXT);
 CREATE TABLE "we""ird; DROP TABLE stock;--" ("it's ""x""" TEXT, n INTEGER);
 INSERT INTO "we""ird; DROP TABLE stock;--" VALUES ('x''); DROP TABLE stock;--', 1);
+CREATE TABLE words (w TEXT, n INTEGER);
+CREATE INDEX byWord ON words (w);
+CREATE INDEX byWordNoCase ON words (w COLLATE NOCASE);
+INSERT INTO words VALUES ('apple', 1), ('Apricot', 2), ('apex', 3), ('banana', 4), ('Apple pie', 5),
+  ('aPPle', 6), ('cherry', 7), ('ap@x', 12);
