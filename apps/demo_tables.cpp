@@ -1,5 +1,5 @@
-// The demonstration tables: fixed rows for cars and customers, the sample stock rows, and users
-// with fresh passwords, written through the Paradox writer of the build steps.
+// The demonstration tables: fixed rows for cars and customers and users with fresh passwords,
+// written through the Paradox writer of the build steps, and the sample stock rows in SQLite.
 #include "apps/demo_tables.h"
 
 #include <sys/stat.h>
@@ -82,8 +82,10 @@ std::string writeTable(const std::string& path, const std::string& text)
 
 std::string makeDemoTables(const std::string& folder)
 {
-    std::string error = makeStockParadoxTable(folder + "/stock.db", kStockRows);
-    if (!error.empty()) return folder + "/stock.db: " + error;
+    // The stock table stays in SQLite: the lookup searches and sorts it by its secondary indexes on
+    // description and supplier, which the Paradox writer does not make.
+    std::string error = makeStockDatabase(folder + "/stock.sqlite", kStockRows);
+    if (!error.empty()) return folder + "/stock.sqlite: " + error;
     if (!(error = writeTable(folder + "/cars.db", kCars)).empty()) return error;
     if (!(error = writeTable(folder + "/customers.db", kCustomers)).empty()) return error;
     // The passwords' table is made readable by its owner only from its first byte.
