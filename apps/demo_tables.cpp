@@ -58,6 +58,11 @@ const char kCustomers[] =
     "Shaw Stationers\tYork\t01904 960 782\n"
     "Turner Textiles\tHalifax\t01422 960 349\n";
 
+// The record the clip objects edit: single and multiple choices, two drop-downs and a memo.
+const char kClip[] =
+    "Id:I*\tColour:A20\tColours:A120\tSize:A8\tCar:A30\tNotes:A255\n"
+    "1\tBlue\tRed, Green\t10\tFiat Panda\tDelivered on Mondays.\\nCall ahead.\n";
+
 // Two demonstration users whose passwords are drawn now, so that none is built in.
 std::string users()
 {
@@ -88,6 +93,7 @@ std::string makeDemoTables(const std::string& folder)
     if (!error.empty()) return folder + "/stock.sqlite: " + error;
     if (!(error = writeTable(folder + "/cars.db", kCars)).empty()) return error;
     if (!(error = writeTable(folder + "/customers.db", kCustomers)).empty()) return error;
+    if (!(error = writeTable(folder + "/clip.db", kClip)).empty()) return error;
     // The passwords' table is made readable by its owner only from its first byte.
     const mode_t previous = umask(077);
     error = writeTable(folder + "/users.db", users());
