@@ -175,9 +175,9 @@ void FormInstance::fillControls()
             if (o.hasValue) setValue(static_cast<int>(i), Value::string(o.value));
             break;
         case ObjectKind::TableFrame: {
-            std::vector<WORD> stops;
+            std::vector<int> stops;  // LB_SETTABSTOPS reads ints, in dialog units
             int at = 0;
-            for (size_t k = 0; k + 1 < o.columns.size(); ++k) stops.push_back(static_cast<WORD>(at += o.columns[k].width));
+            for (size_t k = 0; k + 1 < o.columns.size(); ++k) stops.push_back(at += o.columns[k].width);
             if (!stops.empty())
                 SendMessage(c.window, LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
             std::vector<std::string> fields;

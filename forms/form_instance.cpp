@@ -73,7 +73,8 @@ void FormInstance::open()
             if (!o.table.empty()) tables_.open(o.table, def_.module->directory);
         fillControls();
         def_.module->names = std::make_shared<FormNames>(self);
-        if (const script::MethodDecl* m = objectMethod(0, "open")) (void)m, fireKey("open", newEvent("Event"), false);
+        // The form's open method, then each object's own, in file order.
+        if (objectMethod(0, "open")) fireKey("open", newEvent("Event"), false);
         for (int i = 1; i < static_cast<int>(def_.file.objects.size()) && isOpen(); ++i)
             if (objectMethod(i, "open")) fireKey(script::objectMethodKey(object(i).name, "open"), newEvent("Event"), false);
         if (!isOpen()) throw ValueError("the form " + def_.file.form().name + " closed while it opened");

@@ -6,6 +6,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <sys/stat.h>
+
 #include "forms/form_instance.h"
 #include "forms/form_registry.h"
 #include "platform/win_messages.h"
@@ -90,6 +93,7 @@ public:
         if (key == "enabled") return Value::logical(form->enabled(index));
         if (key == "tablename") return o.table.empty() ? Value() : Value::string(o.table);
         if (key == "fieldname") return o.field.empty() ? Value() : Value::string(o.field);
+        if (key == "container") return objectValue(form, index == 0 ? 0 : std::max(0, o.parent));
         throw ValueError((index == 0 ? "the form " : "the object ") + o.name + " has no " +
                          (index == 0 ? "object or property '" : "property '") + name + "'");
     }

@@ -134,7 +134,7 @@ TEST_P(FormsCorpus, DoesWhatItsCommentsSay)
     EXPECT_FALSE(pellam::script::dispatchErrorPending());
     pellam::script::discardPendingDispatchError();
     pellam::platform::ScriptResult user = session.finish();
-    EXPECT_EQ(splitLines(out.str()), expected.lines);
+    EXPECT_EQ(splitLines(relative(out.str())), expected.lines);
     EXPECT_EQ(error, expected.error);
     EXPECT_FALSE(user.failed) << (user.messages.empty() ? "" : user.messages.front());
     EXPECT_EQ(pellam::platform::childWindows(GetDesktopWindow()).size(), windowsBefore)
