@@ -11,6 +11,9 @@ namespace pellam::tables {
 
 namespace {
 
+// Records read in one statement when a scan reads record after record.
+constexpr int kReadAhead = 64;
+
 // SQLite's affinity rules for a declared type.
 FieldType typeOf(std::string declared)
 {
@@ -121,6 +124,11 @@ Status SqliteTable::loadSchema()
     for (size_t i = 0; i < fields_.size(); ++i) columns += (i ? ", " : "") + quoteIdentifier(fields_[i].name);
     read_ = SqliteStatement(*db_, "SELECT " + columns + " FROM " + quoted_ + " WHERE rowid = ?1");
     if (!read_.ok()) return Status::failure("Unable to access table " + name_ + ": " + db_->lastError());
+    std::string many;
+    for (int i = 1; i <= kReadAhead; ++i) many += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    readMany_ =
+        SqliteStatement(*db_, "SELECT rowid, " + columns + " FROM " + quoted_ + " WHERE rowid IN (" + many + ")");
+    if (!readMany_.ok()) return Status::failure("Unable to access table " + name_ + ": " + db_->lastError());
     rowidOrder_.name = "rowid";
     return Status{};
 }
@@ -197,6 +205,7 @@ Status SqliteTable::setOrder(const std::string& indexName)
 
 Status SqliteTable::buildOrder()
 {
+    ahead_.clear();
     rows_.clear();
     SqliteStatement all(*db_, "SELECT rowid FROM " + quoted_ + " ORDER BY " + orderByClause());
     while (all.step()) rows_.push_back(all.integer(0));
@@ -222,6 +231,7 @@ Status SqliteTable::buildOrder()
 std::optional<RecordId> SqliteTable::recordAt(int64_t position) const
 {
     if (position < 1 || position > count()) return std::nullopt;
+    namedPosition_ = position;
     return rows_[static_cast<size_t>(position - 1)];
 }
 
@@ -325,8 +335,45 @@ std::optional<int64_t> SqliteTable::seek(const std::string& value, SeekMode mode
     return std::nullopt;
 }
 
+Status SqliteTable::readAhead(size_t position)
+{
+    const bool backwards = !ahead_.empty() && position < aheadFrom_;
+    const size_t from = backwards ? position - std::min<size_t>(position, kReadAhead - 1) : position;
+    const size_t to = std::min(rows_.size(), from + kReadAhead);
+    ahead_.clear();
+    aheadFrom_ = from;
+    readMany_.reset();
+    for (size_t i = from; i < from + kReadAhead; ++i) {
+        if (i < to) readMany_.bind(static_cast<int>(i - from + 1), rows_[i]);
+        else sqlite3_bind_null(readMany_.handle(), static_cast<int>(i - from + 1));
+    }
+    while (readMany_.step()) {
+        std::vector<std::string>& values = ahead_[readMany_.integer(0)];
+        for (size_t i = 0; i < fields_.size(); ++i) values.push_back(readMany_.text(static_cast<int>(i + 1)));
+    }
+    const bool failed = readMany_.failed();
+    readMany_.reset();
+    if (failed) {
+        ahead_.clear();
+        return Status::failure(db_->lastError());
+    }
+    return Status{};
+}
+
 Status SqliteTable::read(RecordId record, std::vector<std::string>& values)
 {
+    const int64_t position = namedPosition_;
+    if (position >= 1 && position <= count() && rows_[static_cast<size_t>(position - 1)] == record) {
+        auto found = ahead_.find(record);
+        if (found == ahead_.end()) {
+            if (Status s = readAhead(static_cast<size_t>(position - 1)); !s.ok()) return s;
+            found = ahead_.find(record);
+        }
+        if (found != ahead_.end()) {
+            values = found->second;
+            return Status{};
+        }
+    }
     read_.reset();
     read_.bind(1, record);
     if (!read_.step()) {
@@ -350,6 +397,7 @@ Status SqliteTable::checkValues(const FieldValues& values) const
 
 Status SqliteTable::update(RecordId record, const FieldValues& values)
 {
+    ahead_.clear();
     if (Status s = checkValues(values); !s.ok()) return s;
     if (rowidAlias_ >= 0)
         for (const auto& [field, value] : values)
@@ -377,6 +425,7 @@ Status SqliteTable::update(RecordId record, const FieldValues& values)
 
 Status SqliteTable::insert(const FieldValues& values, RecordId& record)
 {
+    ahead_.clear();
     if (Status s = checkValues(values); !s.ok()) return s;
     std::string names;
     std::string parameters;
@@ -399,6 +448,7 @@ Status SqliteTable::insert(const FieldValues& values, RecordId& record)
 
 Status SqliteTable::remove(RecordId record)
 {
+    ahead_.clear();
     const std::optional<int64_t> position = positionOf(record);
     if (!position) return Status::failure("no record " + std::to_string(record) + " in " + name_);
     SqliteStatement statement(*db_, "DELETE FROM " + quoted_ + " WHERE rowid = ?1");

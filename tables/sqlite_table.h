@@ -1,10 +1,13 @@
 // SqliteTable: a table of an SQLite database as a Table. Its ordered view is the list of the
 // records' rowids in index order, read once when the order is chosen and kept up to date by the
 // edits made through it, so that positions and records at positions need no scan of the table.
+// Reading a record that recordAt has just named reads its neighbours in the order with it (the
+// way a scan goes), in one statement; edits through the table drop what was read ahead.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/key_value.h"
@@ -55,6 +58,9 @@ private:
     std::optional<size_t> lowerBound(const std::vector<KeyValue>& keys, RecordId record);
     std::optional<std::string> firstFieldText(RecordId record);
     Status checkValues(const FieldValues& values) const;
+    // Reads the records at the positions around `position` (0-based; onwards, or backwards when
+    // the reads go that way) into ahead_.
+    Status readAhead(size_t position);
 
     std::shared_ptr<SqliteDatabase> db_;
     std::string name_;
@@ -69,6 +75,10 @@ private:
     SqliteStatement keys_;
     SqliteStatement firstText_;
     SqliteStatement read_;
+    SqliteStatement readMany_;             // kReadAhead records by rowid
+    mutable int64_t namedPosition_ = 0;    // the position recordAt last named
+    size_t aheadFrom_ = 0;                 // the first position ahead_ was read from
+    std::unordered_map<RecordId, std::vector<std::string>> ahead_;
 };
 
 }  // namespace pellam::tables

@@ -124,7 +124,8 @@ std::string makeFolder(std::string& error)
     sqlite3_free(message);
     sqlite3_close(db);
     fs::create_directories(pattern + "/DATA");
-    for (const char* name : {"Orders.DB", "notes.txt", "main.fsl", "tools.lsl"}) std::ofstream(pattern + "/DATA/" + name);
+    for (const char* name : {"Orders.DB", "notes.txt", "main.fsl", "tools.lsl"})
+        std::ofstream(pattern + "/DATA/" + name);
     std::ofstream(pattern + "/old.dbf") << "not read\n";
     return error.empty() ? pattern : "";
 }

@@ -42,10 +42,12 @@ TEST(MethodTable, RowsOfTheMethodBlocks)
 TEST(MethodTable, MethodsWithoutDescriptionOrEndAreRefused)
 {
     std::string error;
-    EXPECT_TRUE(readMethodTable(";|BeginMethod|#L|tkX|\nmethod tkX()\nendMethod\n;|EndMethod|#L|tkX|\n", error).empty());
+    EXPECT_TRUE(
+        readMethodTable(";|BeginMethod|#L|tkX|\nmethod tkX()\nendMethod\n;|EndMethod|#L|tkX|\n", error).empty());
     EXPECT_EQ(error, "line 2: the method tkX has no description (comment lines \"; TEXT\" before the method line)");
     error.clear();
-    EXPECT_TRUE(readMethodTable(";|BeginMethod|#L|tkY|\n; Y.\nmethod tkY(a String,\n;|EndMethod|#L|tkY|\n", error).empty());
+    EXPECT_TRUE(
+        readMethodTable(";|BeginMethod|#L|tkY|\n; Y.\nmethod tkY(a String,\n;|EndMethod|#L|tkY|\n", error).empty());
     EXPECT_EQ(error, "line 3: the declaration of a method does not end: tkY(a String,");
 }
 
