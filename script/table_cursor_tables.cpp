@@ -37,9 +37,10 @@ bool readsAsNumber(const std::string& text, double& out)
 }
 
 // A field's display text as the value a script sees: numbers for numeric fields that hold one,
-// blank for an empty numeric field, else the text.
+// blank for an empty numeric field, a Logical for a logical field that holds one, else the text.
 Value fieldValueOf(const std::string& text, FieldType type)
 {
+    if (type == FieldType::Logical) return text.empty() ? Value() : Value::logical(text == "True");
     if (!isNumericField(type)) return Value::string(text);
     if (text.empty()) return Value();
     double d = 0;

@@ -1,6 +1,9 @@
 // PxDocument: pxlib's document with a quiet error handler.
 #include "tables/paradox_doc.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "tables/pxlib.h"
 
 namespace pellam::tables::paradox {
@@ -24,17 +27,32 @@ void PxDocument::onError(px_doc*, int level, const char* message, void* self)
 
 bool PxDocument::openForReading(const std::string& path)
 {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = "cannot open " + path;
+        return false;
+    }
+    const bool opened = openForReading(fd);
+    ::close(fd);
+    return opened;
+}
+
+bool PxDocument::openForReading(int fd)
+{
     if (!doc_) {
         error_ = "out of memory";
         return false;
     }
-    file_ = std::fopen(path.c_str(), "rb");
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    file_ = own >= 0 ? ::fdopen(own, "rb") : nullptr;
     if (!file_) {
-        error_ = "cannot open " + path;
+        if (own >= 0) ::close(own);
+        error_ = "cannot read the table file";
         return false;
     }
+    std::rewind(file_);
     if (PX_open_fp(doc_, file_) < 0) {
-        if (error_.empty()) error_ = "pxlib cannot read " + path;
+        if (error_.empty()) error_ = "pxlib cannot read the table file";
         return false;
     }
     useUtf8();

@@ -20,6 +20,9 @@ public:
     // Opens a table file for reading through pxlib (its header and field list); values read as
     // UTF-8 and written from UTF-8 in the table's code page. False, with error() set, on failure.
     bool openForReading(const std::string& path);
+    // The same for a file already open (read through a descriptor of its own), so that pxlib
+    // reads the very file that was checked.
+    bool openForReading(int fd);
     // Takes a FILE that a created document writes to; it is closed with the document.
     void adoptFile(FILE* file) { file_ = file; }
     FILE* file() const { return file_; }

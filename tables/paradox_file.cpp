@@ -1,6 +1,7 @@
 // Writing table files: blocks laid out as the format has them (a head of next block, previous
 // block and bytes used less one record, then the records), each block full but the last; the
-// header as pxlib wrote it or as the table had it, with its counts set; pxlib's primary index.
+// header as pxlib wrote it or as the table had it, with its counts set; pxlib's primary index
+// when the table is small enough for pxlib's two index levels.
 #include "tables/paradox_file.h"
 
 #include <fcntl.h>
@@ -113,9 +114,12 @@ std::string primaryIndexPath(const std::string& path)
     return base + (upper ? ".PX" : ".px");
 }
 
-// Writes pxlib's primary index of the table file `table` into `index`.
-Status writePrimaryIndex(const std::string& table, const Layout& layout, TemporaryFile& index)
+// Writes pxlib's primary index of the table file `table` into `index`. pxlib writes at most two
+// levels of index blocks: `fits` is false, and nothing is written, for a table too large for that.
+Status writePrimaryIndex(const std::string& table, const Layout& layout, int64_t dataBlocks, TemporaryFile& index,
+                         bool& fits)
 {
+    fits = true;
     PxDocument db;
     if (!db.openForReading(table)) return Status::failure("cannot read the new table back: " + db.error());
     PxDocument px;
@@ -131,9 +135,16 @@ Status writePrimaryIndex(const std::string& table, const Layout& layout, Tempora
         fields[i].px_flen = f.length;
         fields[i].px_fdc = f.decimals;
     }
-    if (PX_create_fp(px.get(), fields, layout.keyFields, file, pxfFileTypPrimIndex) < 0 ||
-        PX_write_primary_index(db.get(), px.get()) < 0)
+    if (PX_create_fp(px.get(), fields, layout.keyFields, file, pxfFileTypPrimIndex) < 0)
         return Status::failure("cannot write the primary index: " + px.error());
+    float blockKilobytes = 0;
+    PX_get_value(px.get(), "maxtablesize", &blockKilobytes);
+    const int64_t perBlock = (static_cast<int64_t>(blockKilobytes) * 1024 - kBlockHeadSize) / PX_get_recordsize(px.get());
+    if (perBlock <= 0 || (dataBlocks > perBlock && (dataBlocks + perBlock - 1) / perBlock > perBlock)) {
+        fits = false;
+        return Status{};
+    }
+    if (PX_write_primary_index(db.get(), px.get()) < 0) return Status::failure("cannot write the primary index: " + px.error());
     return Status{};
 }
 
@@ -183,8 +194,10 @@ Status writeTableFile(const std::string& path, std::string header, const Layout&
             TemporaryFile index(indexPath);
             if (!index.ok()) return Status::failure("cannot write beside " + indexPath + ": " + std::strerror(errno));
             ::fchmod(index.fd(), modeFor(indexPath));
-            if (Status s = writePrimaryIndex(db.name(), layout, index); !s.ok()) return s;
-            if (!index.finish(indexPath)) return Status::failure("cannot write " + indexPath + ": " + std::strerror(errno));
+            bool fits = true;
+            if (Status s = writePrimaryIndex(db.name(), layout, blocks, index, fits); !s.ok()) return s;
+            if (!fits) ::unlink(indexPath.c_str());  // an index of the old records would mislead
+            else if (!index.finish(indexPath)) return Status::failure("cannot write " + indexPath + ": " + std::strerror(errno));
         }
     }
     if (!db.finish(path)) return Status::failure("cannot write " + path + ": " + std::strerror(errno));

@@ -1,7 +1,9 @@
 // Writing Paradox table files: a new table through pxlib's header writer, and any table's records
 // written again in full blocks. Every write goes to a temporary file beside the table that is
 // renamed over it once complete, so a failure leaves the old table as it was; a keyed table gets
-// a primary index (.px) written by pxlib beside it.
+// a primary index (.px) written by pxlib beside it, unless it needs more index levels than pxlib
+// writes (two: some 640,000 records of the stock sample's 77-byte records and 7-byte key), when
+// an old index is removed instead.
 #pragma once
 
 #include <functional>

@@ -123,31 +123,39 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::s
 
 Status ParadoxTable::load()
 {
-    closeFile();
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return Status::failure("Unable to access table " + path_ + ": " + std::strerror(errno));
+    // Everything is read into locals first: a table that fails to load again keeps what it had.
+    struct Descriptor {
+        int fd = -1;
+        ~Descriptor()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } file;
+    file.fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    int& fd = file.fd;
+    if (fd < 0) return Status::failure("Unable to access table " + path_ + ": " + std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return Status::failure("Unable to access table " + path_ + ": not a file");
-    stamp_ = FileStamp{st.st_dev, st.st_ino, st.st_size,
-                       static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Status::failure("Unable to access table " + path_ + ": not a file");
+    const FileStamp stamp{st.st_dev, st.st_ino, st.st_size,
+                          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 
     // The header's first bytes say how long it is; then the whole header, then the blocks.
     std::string header(0x58, '\0');
     const int64_t length = st.st_size;
-    if (length < static_cast<int64_t>(header.size()) || !preadAll(fd_, 0, header.data(), header.size()))
+    if (length < static_cast<int64_t>(header.size()) || !preadAll(fd, 0, header.data(), header.size()))
         return Status::failure("Unable to access table " + path_ + ": not a readable Paradox table: the file is shorter than a table header");
     const int headerSize = paradox::headerSizeOf(header);
     if (headerSize > static_cast<int>(header.size()) && headerSize <= length) {
         header.resize(static_cast<size_t>(headerSize));
-        if (!preadAll(fd_, 0, header.data(), header.size())) return Status::failure("Unable to access table " + path_);
+        if (!preadAll(fd, 0, header.data(), header.size())) return Status::failure("Unable to access table " + path_);
     }
     paradox::Layout layout;
-    if (Status s = paradox::readLayout(header, length, readAt, &fd_, layout); !s.ok())
+    if (Status s = paradox::readLayout(header, length, readAt, &fd, layout); !s.ok())
         return Status::failure("Unable to access table " + path_ + ": " + s.error);
 
     // Only now does pxlib read the file, and its field list must be the one checked.
     auto doc = std::make_unique<paradox::PxDocument>();
-    if (!doc->openForReading(path_)) return Status::failure("Unable to access table " + path_ + ": " + doc->error());
+    if (!doc->openForReading(fd)) return Status::failure("Unable to access table " + path_ + ": " + doc->error());
     if (PX_get_num_fields(doc->get()) != static_cast<int>(layout.fields.size()) ||
         PX_get_recordsize(doc->get()) != layout.recordSize)
         return Status::failure("Unable to access table " + path_ + ": pxlib reads its header differently");
@@ -157,6 +165,10 @@ Status ParadoxTable::load()
             return Status::failure("Unable to access table " + path_ + ": pxlib reads its field list differently");
     }
 
+    closeFile();
+    fd_ = fd;
+    fd = -1;
+    stamp_ = stamp;
     header_ = std::move(header);
     layout_ = std::move(layout);
     doc_ = std::move(doc);
@@ -399,23 +411,57 @@ Status ParadoxTable::writeBack(std::vector<std::string> records, std::vector<Rec
 Status ParadoxTable::update(RecordId record, const FieldValues& values)
 {
     const std::optional<int64_t> position = positionOf(record);
-    if (!position) return Status::failure("no record " + std::to_string(record) + " in " + name_);
+    const char* current = position ? rawAt(*position - 1) : nullptr;
+    if (!current) return Status::failure("no record " + std::to_string(record) + " in " + name_);
+    std::string changed(current, static_cast<size_t>(layout_.recordSize));
+    if (Status s = applyValues(values, changed); !s.ok()) return s;
+    // A record whose key stays stays where it is: only its bytes change.
+    const size_t keyBytes = layout_.keyFields > 0 ? offsets_[static_cast<size_t>(layout_.keyFields - 1)] +
+                                                        static_cast<size_t>(layout_.fields[static_cast<size_t>(layout_.keyFields - 1)].length)
+                                                  : 0;
+    if (std::memcmp(changed.data(), current, keyBytes) == 0) return overwrite(*position - 1, changed);
+
     std::vector<std::string> records;
     if (Status s = readAll(records); !s.ok()) return s;
     materializeIds();
     std::vector<RecordId> ids = ids_;
     const size_t from = static_cast<size_t>(*position - 1);
-    std::string changed = records[from];
-    if (Status s = applyValues(values, changed); !s.ok()) return s;
     records.erase(records.begin() + static_cast<long>(from));
     ids.erase(ids.begin() + static_cast<long>(from));
     size_t to = from;
-    if (layout_.keyFields > 0) {
-        if (Status s = placeFor(records, changed, to); !s.ok()) return s;
-    }
+    if (Status s = placeFor(records, changed, to); !s.ok()) return s;
     records.insert(records.begin() + static_cast<long>(to), std::move(changed));
     ids.insert(ids.begin() + static_cast<long>(to), record);
     return writeBack(std::move(records), std::move(ids));
+}
+
+Status ParadoxTable::overwrite(int64_t position, const std::string& record)
+{
+    if (changedOnDisk())
+        return Status::failure("the table " + name_ + " was changed by another program since it was read; nothing was written");
+    const auto after = std::upper_bound(layout_.firstRecord.begin(), layout_.firstRecord.end(), position);
+    const size_t block = static_cast<size_t>((after - layout_.firstRecord.begin()) - 1);
+    const int64_t offset = layout_.blocks[block].offset + paradox::kBlockHeadSize +
+                           (position - layout_.firstRecord[block]) * layout_.recordSize;
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return Status::failure("cannot write " + path_ + ": " + std::strerror(errno));
+    const bool written = ::pwrite(fd, record.data(), record.size(), offset) == static_cast<ssize_t>(record.size()) &&
+                         ::fsync(fd) == 0;
+    const std::string problem = written ? "" : std::strerror(errno);
+    // The file's time is how other readers notice the change: it must differ from the one they
+    // saw, even within one tick of the clock.
+    struct stat st {};
+    if (written && ::fstat(fd, &st) == 0 &&
+        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec <= stamp_.modified) {
+        const int64_t later = stamp_.modified + 1000;
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {later / 1000000000, later % 1000000000}};
+        ::futimens(fd, times);
+    }
+    ::close(fd);
+    cachedBlock_ = -1;
+    if (!written) return Status::failure("cannot write " + path_ + ": " + problem);
+    stampOf(path_, stamp_);
+    return Status{};
 }
 
 Status ParadoxTable::insert(const FieldValues& values, RecordId& record)

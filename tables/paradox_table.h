@@ -3,8 +3,9 @@
 // its records in key order, which is its primary key's order; a table without a key is in the
 // order its records are stored. Records are found by their block, so a position costs one read;
 // seeks are binary searches on the key. Secondary indexes (.Xnn, .Ynn) are not read: a table has
-// only its primary key as an index. Edits write the whole table again through a temporary file
-// and a rename (paradox_file.h), after checking that no other program changed it meanwhile.
+// only its primary key as an index. A change that keeps a record's key is written over the record
+// in the file; other edits write the whole table again through a temporary file and a rename
+// (paradox_file.h); either only after checking that no other program changed it meanwhile.
 #pragma once
 
 #include <sys/types.h>
@@ -70,6 +71,8 @@ private:
     // Where a record with that key goes among `records` (in key order), or a key violation.
     Status placeFor(const std::vector<std::string>& records, const std::string& record, size_t& at) const;
     Status writeBack(std::vector<std::string> records, std::vector<RecordId> ids);
+    // Writes one record over the one at a 0-based position, in the file itself.
+    Status overwrite(int64_t position, const std::string& record);
     void materializeIds();
 
     std::string path_;

@@ -83,7 +83,7 @@ std::string memoText(px_doc* doc, const FieldInfo& field, const char* data)
     if (shown <= 0) return "";
     std::vector<char> copy(data, data + shown);
     char* text = nullptr;
-    if (PX_get_data_alpha(doc, copy.data(), shown, &text) <= 0) return owned(doc, text);
+    PX_get_data_alpha(doc, copy.data(), shown, &text);
     return owned(doc, text);
 }
 
@@ -167,6 +167,7 @@ FieldType fieldTypeOf(uint8_t code)
     case kShort: case kLong: case kAutoInc: return FieldType::Integer;
     case kNumber: case kCurrency: return FieldType::Real;
     case kBcd: return FieldType::Numeric;
+    case kLogical: return FieldType::Logical;
     case kBlob: case kOle: case kGraphic: case kBytes: return FieldType::Blob;
     default: return FieldType::Text;
     }
@@ -221,9 +222,11 @@ std::string decodeField(px_doc* doc, const FieldInfo& field, const char* data)
         return PX_get_data_double(doc, bytes, 8, &value) > 0 ? timestampText(value) : "";
     }
     case kBcd: {
+        // pxlib keeps its buffer when the stored precision differs from the field's; such a
+        // value is unreadable anyway.
+        if ((static_cast<unsigned char>(bytes[0]) & 0x3F) != field.decimals) return "";
         char* text = nullptr;
-        if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(bytes), field.decimals, &text) <= 0)
-            return owned(doc, text);
+        PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(bytes), field.decimals, &text);
         return owned(doc, text);
     }
     case kMemo:

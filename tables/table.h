@@ -11,7 +11,8 @@
 
 namespace pellam::tables {
 
-enum class FieldType { Integer, Real, Text, Blob, Numeric };
+// Logical: a field whose display text is "True" or "False" (Paradox's logical fields).
+enum class FieldType { Integer, Real, Text, Blob, Numeric, Logical };
 
 struct Field {
     std::string name;

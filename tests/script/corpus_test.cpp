@@ -4,7 +4,8 @@
 // its dialogs. Programs that use PELLAM get the freshly built library; each program gets a fresh
 // copy of the tables of corpus/tables.sql in stock.sqlite under the alias ":work:", a file
 // garbage.sqlite that is no database, and Paradox tables written by pxlib: stock.db (the same
-// rows as the SQLite stock table, keyed on id), log.db (no key) and garbage.db (a damaged header).
+// rows as the SQLite stock table, keyed on id), log.db (no key), empty.db (keyed, no records) and
+// garbage.db (a damaged header).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -87,6 +88,8 @@ std::string makeParadoxTables(const std::string& folder)
          {"3", "Gear", "3", "12.5", "False", "1999-12-31"}, {"4", "washer", "0", "0.05", "", ""},
          {"5", "axle", "2", "40", "True", ""}, {"6", "pin", "1", "0.02", "True", ""}});
     if (s.ok()) s = px::createTable(folder + "/log.db", {{"line", px::kAlpha, 30}}, 0, {{"started"}, {"stopped"}});
+    if (s.ok()) s = px::createTable(folder + "/empty.db", {{"code", px::kAlpha, 4}, {"n", px::kLong, 0}}, 1,
+                                    std::vector<std::vector<std::string>>{});
     if (!s.ok()) return s.error;
     std::ifstream in(folder + "/stock.db", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -199,7 +199,8 @@ TEST_F(ParadoxTableTest, RefusedValuesChangeNothing)
     ASSERT_TRUE(table);
     const RecordId first = *table->recordAt(1);
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {"Qty", "40000"}, {"Qty", "2.5"}, {"Price", "cheap"}, {"Name", std::string(21, 'x')}, {"Nosuch", "1"}};
+        {"Qty", "40000"}, {"Qty", "2.5"}, {"Price", "cheap"}, {"Name", std::string(21, 'x')}, {"Nosuch", "1"},
+        {"Name", "\xe6\x97\xa5\xe6\x9c\xac"}};  // the last is outside the table's code page
     for (const auto& [field, value] : bad) {
         const pellam::tables::Status s = table->update(first, {{field, value}});
         EXPECT_FALSE(s.ok()) << field << "=" << value;
