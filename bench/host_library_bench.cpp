@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/sample_stock.h"
+#include "forms/forms.h"
 #include "script/interpreter.h"
 #include "script/table_cursor_tables.h"
 
@@ -55,6 +56,7 @@ void convert(benchmark::State& state, const char* fields)
     setenv("PELLAM_LIBRARY", PELLAM_LIBRARY_PATH, 1);
     setenv("PELLAM_ALIASES", ("work=" + stockFolder()).c_str(), 1);
     pellam::script::installTablesCursorOpener();
+    pellam::forms::installForms();  // the library's table lookup uses the forms' built-ins
     std::ostringstream out;
     pellam::script::Interpreter interp(out);
     auto module = interp.loadText("bench.ssl", kScript);

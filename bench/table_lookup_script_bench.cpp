@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "apps/sample_stock.h"
+#include "forms/form_registry.h"
+#include "forms/forms.h"
 #include "include/pellam.h"
 #include "platform/headless/script_api.h"
 #include "platform/kernel/module_loader.h"
@@ -136,7 +138,8 @@ int main()
     setLong = reinterpret_cast<decltype(setLong)>(GetProcAddress(library, "PLSETLONGVAR"));
     getLong = reinterpret_cast<decltype(getLong)>(GetProcAddress(library, "PLGETLONGVAR"));
     pellam::script::installTablesCursorOpener();
-    auto session = pellam::platform::installScript("key Escape\n");
+    pellam::forms::installForms();
+    auto session = pellam::platform::installScript("click 101\nkey Escape\n");
     hook = SetWindowsHookEx(WH_MSGFILTER, filter, 0, 0);
     std::ostringstream out;
     int status = 0;
@@ -152,6 +155,7 @@ int main()
             std::fprintf(stderr, "%s\n", e.what());
             status = 1;
         }
+        pellam::forms::closeAllForms();
     }
     UnhookWindowsHookEx(hook);
     pellam::platform::ScriptResult result = session.finish();

@@ -689,7 +689,10 @@ method tkDlg_TableLookup(myTitle String, tableName String, var fieldNames tkArra
       endIf
     endIf
   endFor
-  lkForm.attach()
+  if not lkForm.attach() then
+    lkFinish()
+    fail("tkDlg_TableLookup needs the form that shows the lookup: call it from one of the form's event methods")
+  endIf
   lkTC = lkCursors[lkIndexes[lkSort]]
   lkTop = 1
   lkShown = 0
