@@ -1,6 +1,7 @@
 // Table: a database table as hosts see it — fields with types, indexes, an ordered view by an
 // index with 1-based positions, seeks, records read as display text, and edits. Backends
-// implement it (sqlite_table.h). Host side only: libpellam.so never links it.
+// implement it (sqlite_table.h, paradox_table.h); table_factory.h opens one by its file. Host side
+// only: libpellam.so never links it.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,24 @@ using pellam::tables::ParadoxTable;
 using pellam::tables::RecordId;
 using pellam::tables::SeekMode;
 
+// The records that pxlib reads a primary index file to cover (its level-1 entries), or -1.
+int recordsIndexed(const std::string& path)
+{
+    pxdoc_t* index = PX_new();
+    int records = -1;
+    if (PX_open_file(index, path.c_str()) == 0 && PX_read_primary_index(index) == 0) {
+        records = 0;
+        auto* entries = static_cast<pxpindex_t*>(index->px_data);
+        for (int i = 0; i < index->px_datalen; ++i) {
+            if (entries[i].level == 1) records += entries[i].numrecords;
+            index->free(index, entries[i].data);  // PX_delete keeps each entry's key
+            entries[i].data = nullptr;
+        }
+    }
+    PX_delete(index);
+    return records;
+}
+
 class ParadoxTableTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,12 +150,9 @@ TEST_F(ParadoxTableTest, PxlibReadsWhatWasWritten)
     ASSERT_EQ(PX_get_data_alpha(doc, record.data(), 8, &item), 1);
     EXPECT_STREQ(item, "b6");
     doc->free(doc, item);
-    // The primary index beside it belongs to the table.
-    pxdoc_t* index = PX_new();
-    ASSERT_EQ(PX_open_file(index, (dir_ + "/stock.px").c_str()), 0);
-    ASSERT_EQ(PX_read_primary_index(index), 0);
-    EXPECT_EQ(PX_add_primary_index(doc, index), 0);
     PX_delete(doc);
+    // The primary index beside it covers the table's records.
+    EXPECT_EQ(recordsIndexed(dir_ + "/stock.px"), 6);
 }
 
 TEST_F(ParadoxTableTest, SeeksOnTheKey)
@@ -183,13 +198,7 @@ TEST_F(ParadoxTableTest, EditsAreWrittenAndKeepTheKeyOrder)
     ASSERT_TRUE(again);
     EXPECT_EQ(column(*again, 0), (std::vector<std::string>{"B1", "C0", "N2", "W4", "Z9", "b6"}));
     EXPECT_EQ(column(*again, 2), (std::vector<std::string>{"5", "", "1", "0", "30", "7"}));
-    pxdoc_t* doc = PX_new();
-    ASSERT_EQ(PX_open_file(doc, path_.c_str()), 0);
-    pxdoc_t* index = PX_new();
-    ASSERT_EQ(PX_open_file(index, (dir_ + "/stock.px").c_str()), 0);
-    ASSERT_EQ(PX_read_primary_index(index), 0);
-    EXPECT_EQ(PX_add_primary_index(doc, index), 0);  // the index was written again with the table
-    PX_delete(doc);
+    EXPECT_EQ(recordsIndexed(dir_ + "/stock.px"), 6);  // the index was written again with the table
 }
 
 TEST_F(ParadoxTableTest, RefusedValuesChangeNothing)
