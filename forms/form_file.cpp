@@ -239,7 +239,7 @@ public:
                 started = true;
             } else if (word == "end") {
                 if (t.size() > 1) r.fail(t[1].column, "unexpected '" + t[1].text + "' after 'end'");
-                finishObject(r, open.back());
+                finishObject(open.back());
                 open.pop_back();
                 if (open.empty()) finished = true;
             } else if (kindNamed(word, kind) && (t.size() == 2 && t[1].kind == TokenKind::Word)) {
@@ -362,11 +362,11 @@ private:
         }
     }
 
-    void finishObject(const LineReader& r, int index)
+    // Checks that need the whole object, reported at its first line.
+    void finishObject(int index)
     {
         FormObject& o = f_.objects[static_cast<size_t>(index)];
         auto where = [&](const std::string& message) { throw LoadError(o.pos, message); };
-        (void)r;
         if (o.kind == ObjectKind::Field && o.table.empty() != o.field.empty())
             where("the field " + o.name + " needs both 'table' and 'field' to be bound");
         if (o.kind == ObjectKind::TableFrame && o.table.empty()) where("the table frame " + o.name + " needs a 'table'");

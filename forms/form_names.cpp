@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 #include "forms/form_instance.h"
 #include "forms/form_registry.h"
