@@ -88,6 +88,7 @@ Var
   lkNames, lkWidths, lkIndexes, lkTitles, lkFormats tkArrayString
   lkIgnoreCase, lkNumeric Array[] Logical
   lkCursors DynArray[] TCursor
+  lkFilter tkDynArrayString
   lkTC TCursor
   lkForm Form
   lkSort SmallInt
@@ -794,6 +795,14 @@ method tkSetProp_TableLookupButton(buttonName String, buttonTitle String)
   PLSETSTRINGVAR("TableLookupUserButton" + n, buttonTitle)
 endMethod
 ;|EndMethod|#Library|tkSetProp_TableLookupButton|
+;|BeginMethod|#Library|tkSetProp_TableFilter|
+; The next table lookup shows only the records whose fields match filter (keyed by field name):
+; a value with ".." or "@" is a pattern of the host, any other must equal the field (letters in
+; either case).
+method tkSetProp_TableFilter(var filter tkDynArrayString)
+  lkFilter = filter
+endMethod
+;|EndMethod|#Library|tkSetProp_TableFilter|
 ;|BeginMethod|#Library|tkLocate_Init|
 ; The settings of the locate methods: the fields offered, case-sensitive or not, a pattern search
 ; (the value begins the field's text) or an exact one, and the value and field the dialog starts
@@ -1221,6 +1230,7 @@ proc lkFinish()
     lkCursors[key].close()
   endForEach
   lkCursors = blank()
+  lkFilter = blank()
   lkRunning = False
   lkExactMatch = False
   lkFirstTop = 0
@@ -1246,6 +1256,17 @@ proc lkOpenIndex(tableName String, indexName String) Logical
     ok = False
     failure("Index not found", iif(primary, "Unable to use primary key", "Unable to use secondary index " + indexName))
   endTry
+  if ok and lkFilter.size() > 0 then
+    try
+      ignoreCaseInLocate(Yes)
+      tc.setGenFilter(lkFilter)
+      ignoreCaseInLocate(No)
+    onFail
+      ignoreCaseInLocate(No)
+      ok = False
+      failure("Table Lookup", errorMessage())
+    endTry
+  endIf
   if not ok then
     tc.close()
     return False

@@ -6,6 +6,7 @@
 // scan, which costs a file lock or a look at the file each time).
 #include "script/table_cursor_tables.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -100,7 +101,57 @@ private:
     };
     static const std::map<std::string, MethodEntry>& methods();
 
-    int64_t count() const { return table_->count(); }
+    // Positions are the table's, or with a filter (setGenFilter) positions among the records it
+    // lets through, whose table positions view_ holds in order.
+    int64_t count() const { return filtered_ ? static_cast<int64_t>(view_.size()) : table_->count(); }
+    int64_t tablePosition(int64_t position) const
+    {
+        if (!filtered_) return position;
+        return position >= 1 && position <= count() ? view_[static_cast<size_t>(position - 1)] : 0;
+    }
+    // The cursor's position of the first record at or after a table position (count() + 1 when
+    // there is none).
+    int64_t positionFrom(int64_t tablePos) const
+    {
+        if (!filtered_) return tablePos;
+        return std::lower_bound(view_.begin(), view_.end(), tablePos) - view_.begin() + 1;
+    }
+    // The cursor's position of a record; none when the table or the filter has no such record.
+    std::optional<int64_t> positionOfRecord(tables::RecordId id)
+    {
+        const std::optional<int64_t> at = table_->positionOf(id);
+        if (!at || !filtered_) return at;
+        const int64_t p = positionFrom(*at);
+        if (p > count() || view_[static_cast<size_t>(p - 1)] != *at) return std::nullopt;
+        return p;
+    }
+    // Reads the filter's view again (after edits, a new order or another program's changes).
+    void rebuildView()
+    {
+        if (!filtered_) return;
+        view_.clear();
+        std::vector<std::string> values;
+        for (int64_t p = 1; p <= table_->count(); ++p) {
+            const std::optional<tables::RecordId> id = table_->recordAt(p);
+            if (!id || !table_->read(*id, values).ok()) continue;
+            bool passes = true;
+            for (const auto& [field, wanted] : filter_) {
+                const Value value = fieldValueOf(values[field], table_->fields()[field].type);
+                const std::string text = value.isBlank() ? std::string() : toText(value);
+                const std::string pattern = toText(wanted);
+                const bool isPattern = pattern.find("..") != std::string::npos || pattern.find('@') != std::string::npos;
+                if (isPattern ? !matchesLocatePattern(text, pattern, filterIgnoresCase_)
+                              : !(wanted.isNumeric() || value.isNumeric() ? sameValue(value, wanted)
+                                                                          : text.size() == pattern.size() &&
+                                                                                beginsWithText(text, pattern, filterIgnoresCase_))) {
+                    passes = false;
+                    break;
+                }
+            }
+            if (passes) view_.push_back(p);
+        }
+        cached_ = -1;
+    }
 
     // Reads the table's view again when another connection or program changed it since the last
     // look, staying on the current record if it is still there (where record ids last), else at
@@ -114,10 +165,11 @@ private:
         if (!changed) return;
         table_ = &opened_->table();
         cached_ = -1;
-        std::optional<int64_t> at = id && opened_->keepsRecordIds() ? table_->positionOf(*id) : std::nullopt;
+        rebuildView();
+        std::optional<int64_t> at = id && opened_->keepsRecordIds() ? positionOfRecord(*id) : std::nullopt;
         position_ = at ? *at : std::min(std::max<int64_t>(position_, 1), count());
     }
-    std::optional<tables::RecordId> current() const { return table_->recordAt(position_); }
+    std::optional<tables::RecordId> current() const { return table_->recordAt(tablePosition(position_)); }
 
     // Moves to a position (1 to count), posting the edit buffer first.
     Value moveTo(int64_t position)
@@ -199,7 +251,10 @@ private:
         pending_.clear();
         inserting_ = false;
         cached_ = -1;
-        if (const std::optional<int64_t> at = table_->positionOf(id)) position_ = *at;
+        rebuildView();
+        if (const std::optional<int64_t> at = positionOfRecord(id)) position_ = *at;
+        else if (const std::optional<int64_t> where = table_->positionOf(id))  // filtered out
+            position_ = std::min(positionFrom(*where), count());
         bot_ = eot_ = false;
     }
 
@@ -329,7 +384,7 @@ private:
     int64_t endOfRun(int64_t first, size_t field, const std::string& prefix, bool ignoreCase)
     {
         int64_t low = first + 1;
-        int64_t high = count() + 1;
+        int64_t high = table_->count() + 1;
         while (low < high) {
             const int64_t mid = low + (high - low) / 2;
             const std::optional<std::string> text = textAt(mid, field);
@@ -357,12 +412,13 @@ private:
             if (!ignoreCase || orderIgnoresCase) {
                 const std::optional<int64_t> first = table_->seek(*prefix, tables::SeekMode::BeginsWith, ignoreCase);
                 if (!first) return Value::logical(false);
-                low = *first;
-                high = endOfRun(*first, field, *prefix, orderIgnoresCase) - 1;
+                low = positionFrom(*first);
+                high = positionFrom(endOfRun(*first, field, *prefix, orderIgnoresCase)) - 1;
             } else if (step > 0 && from <= 1) {
                 const std::optional<int64_t> first = table_->seek(*prefix, tables::SeekMode::BeginsWith, true);
                 if (!first) return Value::logical(false);
-                low = high = *first;
+                low = positionFrom(*first);
+                high = filtered_ ? count() : low;
             }
         }
         const int64_t saved = position_;
@@ -404,8 +460,8 @@ private:
         if (order.fields.empty()) throw ValueError("qLocate needs an order by an index: the table " + table_->name() + " has none");
         const size_t field = static_cast<size_t>(table_->fieldIndex(order.fields.front()));
         const std::optional<int64_t> at = table_->seek(toText(args[0]), tables::SeekMode::NotLess, false);
-        if (!at) return Value::logical(false);
-        position_ = *at;
+        if (!at || positionFrom(*at) > count()) return Value::logical(false);
+        position_ = positionFrom(*at);
         bot_ = eot_ = false;
         return Value::logical(sameValue(valueOf(field), args[0]));
     }
@@ -420,9 +476,10 @@ private:
         if (!table_->findIndex(name)) return Value::logical(false);
         const std::optional<tables::RecordId> id = current();
         if (tables::Status s = table_->setOrder(name); !s.ok()) throw ValueError(s.error);
+        rebuildView();
         position_ = count() > 0 ? 1 : 0;
         if (id)
-            if (const std::optional<int64_t> at = table_->positionOf(*id)) position_ = *at;
+            if (const std::optional<int64_t> at = positionOfRecord(*id)) position_ = *at;
         bot_ = eot_ = count() == 0;
         return Value::logical(true);
     }
@@ -479,6 +536,7 @@ private:
         if (tables::Status s = table_->remove(*id); !s.ok())
             throw ValueError("the record cannot be deleted: " + s.error);
         cached_ = -1;
+        rebuildView();
         position_ = std::min(position_, count());
         bot_ = eot_ = count() == 0;
         return Value::logical(true);
@@ -494,6 +552,40 @@ private:
         if (!args[0].isNumeric()) throw ValueError("fieldName takes a field number, found " + aKind(args[0].kind()));
         return Value::string(table_->fields()[fieldNumber(args[0])].name);
     }
+    // setGenFilter(criteria): the cursor sees only the records whose fields match the criteria, a
+    // DynArray keyed by field name: a value with ".." or "@" is a locate pattern, any other must
+    // equal the field as locate compares (letters in either case after ignoreCaseInLocate()). The
+    // cursor stands on the first such record. dropGenFilter() shows every record again.
+    Value setGenFilter(const std::vector<Value>& args)
+    {
+        if (args[0].kind() != ValueKind::DynArray) throw ValueError("setGenFilter takes a DynArray, found " + aKind(args[0].kind()));
+        refresh();
+        settle();
+        std::vector<std::pair<size_t, Value>> criteria;
+        for (const auto& [name, value] : args[0].dynArrayData().items) criteria.emplace_back(fieldNumber(Value::string(name)), value);
+        filter_ = std::move(criteria);
+        filterIgnoresCase_ = locateIgnoresCase();
+        filtered_ = true;
+        rebuildView();
+        position_ = count() > 0 ? 1 : 0;
+        bot_ = eot_ = count() == 0;
+        return Value::logical(true);
+    }
+    Value dropGenFilter(const std::vector<Value>&)
+    {
+        settle();
+        const std::optional<tables::RecordId> id = current();
+        filtered_ = false;
+        filter_.clear();
+        view_.clear();
+        cached_ = -1;
+        position_ = count() > 0 ? 1 : 0;
+        if (id)
+            if (const std::optional<int64_t> at = table_->positionOf(*id)) position_ = *at;
+        bot_ = eot_ = count() == 0;
+        return Value::logical(true);
+    }
+
     // fieldType(f): the field's type as the host names it: "LongInt" for integer fields, "Number"
     // for real and numeric ones, "Alpha" for texts, "Binary" for blobs.
     Value fieldType(const std::vector<Value>& args)
@@ -526,6 +618,10 @@ private:
     std::map<size_t, Value> pending_;  // field → value not yet posted
     tables::RecordId cached_ = -1;     // the record values_ holds
     std::vector<std::string> values_;
+    bool filtered_ = false;                         // setGenFilter: see only what filter_ lets through
+    std::vector<std::pair<size_t, Value>> filter_;  // field → wanted value or pattern
+    bool filterIgnoresCase_ = false;
+    std::vector<int64_t> view_;                     // the table positions the filter lets through
 };
 
 const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
@@ -560,6 +656,8 @@ const std::map<std::string, TablesCursor::MethodEntry>& TablesCursor::methods()
         {"nfields", {&TablesCursor::nFields, 0, 0}},
         {"fieldname", {&TablesCursor::fieldName, 1, 1}},
         {"fieldtype", {&TablesCursor::fieldType, 1, 1}},
+        {"setgenfilter", {&TablesCursor::setGenFilter, 1, 1}},
+        {"dropgenfilter", {&TablesCursor::dropGenFilter, 0, 0}},
         {"isempty", {&TablesCursor::isEmpty, 0, 0}},
         {"tablename", {&TablesCursor::tableName, 0, 0}},
         {"tabletype", {&TablesCursor::tableType, 0, 0}},
