@@ -24,7 +24,7 @@ BuiltinMap& byName()
     static BuiltinMap map = [] {
         BuiltinMap m;
         for (const Builtin* table : {kConversionBuiltins, kStringBuiltins, kArrayBuiltins, kHostBuiltins,
-                                     kDirectoryBuiltins, kDocumentBuiltins})
+                                      kDirectoryBuiltins, kDocumentBuiltins, kFileBuiltins})
             addTable(m, table);
         return m;
     }();

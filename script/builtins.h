@@ -1,8 +1,9 @@
 // The built-in procedures and methods (looked up in builtins.cpp, defined by family in
 // builtins_conversion.cpp, builtins_string.cpp, builtins_array.cpp, builtins_host.cpp,
-// builtins_directories.cpp, builtins_documents.cpp): conversions, strings, arrays and dynamic
-// arrays, the message boxes, message(), sleep(), beep(), fail(), the error procedures, the
-// session's directories and the Assistant's documents. A method form x.f(a) calls f(x, a).
+// builtins_directories.cpp, builtins_documents.cpp, builtins_files.cpp): conversions, strings,
+// arrays and dynamic arrays, the message boxes, message(), sleep(), beep(), fail(), the error
+// procedures, the session's directories, the Assistant's documents and files. A method form
+// x.f(a) calls f(x, a).
 #pragma once
 
 #include <string>
@@ -37,6 +38,12 @@ extern const Builtin kArrayBuiltins[];
 extern const Builtin kHostBuiltins[];
 extern const Builtin kDirectoryBuiltins[];
 extern const Builtin kDocumentBuiltins[];
+extern const Builtin kFileBuiltins[];
+
+// The system's path of a host file or directory (a drive letter and backslashes, through the drives
+// of PELLAM_DRIVES; the deepest drive when several hold it), or "" when no drive holds it
+// (builtins_directories.cpp).
+std::string systemPathOf(const std::string& hostPath);
 
 // The most items an Array may have.
 inline constexpr std::size_t kMaxArrayItems = std::size_t{1} << 24;

@@ -20,8 +20,10 @@ std::string canonical(const std::string& path)
     return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
-// The system's path of a host directory: the drive whose folder holds it (the deepest one when
-// several do), then the names below it separated by backslashes; "" when no drive holds it.
+}  // namespace
+
+// The drive whose folder holds it (the deepest one when several do), then the names below it
+// separated by backslashes.
 std::string systemPathOf(const std::string& hostDirectory)
 {
     const std::string directory = canonical(hostDirectory);
@@ -45,6 +47,8 @@ std::string systemPathOf(const std::string& hostDirectory)
     }
     return best;
 }
+
+namespace {
 
 Value aliasDirectory(const char* alias)
 {
