@@ -323,12 +323,11 @@ LRESULT FormInstance::controlMessage(HWND control, UINT message, WPARAM wParam, 
             script::runAtDispatchBoundary([&] { fire(index, "action", e, false); });
             swallowed = true;
         }
-    } else if ((message == WM_CHAR || (message == WM_KEYDOWN && wParam == VK_SPACE && keyDown(VK_CONTROL))) &&
+    } else if (message == WM_CHAR &&
                (kind == ObjectKind::Field || kind == ObjectKind::List || kind == ObjectKind::TableFrame)) {
-        // Ctrl+Space makes no character of its own: its key is the event, with the character " ".
         if (!handlerKey(index, "keychar").empty()) {
             std::shared_ptr<EventData> e = newEvent("KeyEvent");
-            e->character = std::string(1, message == WM_CHAR ? static_cast<char>(wParam) : ' ');
+            e->character = std::string(1, static_cast<char>(wParam));
             e->control = keyDown(VK_CONTROL);
             e->shift = keyDown(VK_SHIFT);
             e->alt = keyDown(VK_MENU);

@@ -45,7 +45,7 @@ int characterOf(WPARAM key)
         if (control) return key - 'A' + 1;
         return shift ? key : key - 'A' + 'a';
     }
-    if (control) return key == VK_RETURN ? '\n' : -1;
+    if (control) return key == VK_RETURN ? '\n' : key == VK_SPACE ? ' ' : -1;  // Ctrl+Space is a space
     if (key >= '0' && key <= '9') return shift ? -1 : key;
     switch (key) {
     case VK_SPACE: return ' ';

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../support/golden_picture.h"
 #include "program_runner.h"
 
@@ -18,7 +20,8 @@ namespace render = pellam::platform::render;
 
 std::string freshFolder(const std::string& name)
 {
-    const fs::path dir = fs::path(testing::TempDir()) / name;
+    // The process id keeps test processes of other builds and worktrees out of each other's way.
+    const fs::path dir = fs::path(testing::TempDir()) / (name + "." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();

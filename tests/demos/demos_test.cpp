@@ -368,6 +368,18 @@ key Escape
 expect text 190 "(cancelled)"
 click 2
 )S"},
+        // Ctrl+Space in the Description field opens the three-button lookup on its record; the
+        // space it makes does not reach the field.
+        Behaviour{"LookupFromCtrlSpace", "lookup.fsl", R"S(
+click 201
+key Ctrl+Space
+expect dialog "Stock"
+expect text 117 "Ne&w"
+expect selected 105 "Blue bolt 946	1000008	Fenwick Tools	554.64"
+key Escape
+expect text 201 "Blue bolt 946"
+click 2
+)S"},
         // Locate over the customers: a pattern search on City without the trailing "..", then
         // the next match.
         Behaviour{"LocateAndLocateNext", "locate.fsl", R"S(

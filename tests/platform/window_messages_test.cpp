@@ -319,7 +319,7 @@ TEST_F(WindowMessagesTest, TranslateMakesCharactersFromCharacterKeys)
         {'A', false, false, 'a'}, {'A', true, false, 'A'}, {'C', false, true, 3},
         {'7', false, false, '7'}, {VK_SPACE, false, false, ' '}, {VK_RETURN, false, false, '\r'},
         {VK_TAB, false, false, '\t'}, {VK_ESCAPE, false, false, 0x1B}, {VK_BACK, false, false, 8},
-        {VK_RETURN, false, true, '\n'}, {'7', true, false, -1}, {VK_SPACE, false, true, -1},
+        {VK_RETURN, false, true, '\n'}, {'7', true, false, -1}, {VK_SPACE, false, true, ' '}, {'7', false, true, -1},
         {VK_DOWN, false, false, -1}, {VK_F1, false, false, -1}, {VK_SHIFT, false, false, -1},
     };
     for (const Case& c : cases) {
