@@ -22,19 +22,11 @@ namespace pellam::script {
 namespace {
 
 using tables::FieldType;
+using tables::readsAsNumber;
 
 bool isNumericField(FieldType type)
 {
     return type == FieldType::Integer || type == FieldType::Real || type == FieldType::Numeric;
-}
-
-bool readsAsNumber(const std::string& text, double& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
 // A field's display text as the value a script sees: numbers for numeric fields that hold one,

@@ -50,15 +50,6 @@ std::string stemOf(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool readsAsNumber(const std::string& text, double& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && errno == 0 && std::isfinite(out);
-}
-
 bool beginsWith(const std::string& text, const std::string& prefix, bool ignoreCase)
 {
     if (prefix.size() > text.size()) return false;

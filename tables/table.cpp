@@ -4,6 +4,10 @@
 
 #include <strings.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
 namespace pellam::tables {
 
 namespace {
@@ -15,6 +19,15 @@ bool sameName(const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+bool readsAsNumber(const std::string& text, double& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && errno == 0 && std::isfinite(out);
+}
 
 int Table::fieldIndex(const std::string& fieldName) const
 {
