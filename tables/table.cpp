@@ -1,5 +1,5 @@
-// The lookups every Table shares: a field's position and an index by name, both without regard
-// to case.
+// What every Table shares: a field's position and an index by name, both without regard to
+// case, and how a text reads as a number.
 #include "tables/table.h"
 
 #include <strings.h>
