@@ -846,25 +846,43 @@ method tkDlg_LocateFieldValue() Logical
 endMethod
 ;|EndMethod|#Library|tkDlg_LocateFieldValue|
 ;|BeginMethod|#Library|tkLocate_Next|
-; Repeats the last locate forward from the active field's record; false when no record after it
-; holds the value.
+; Repeats the last locate forward from the active field's record (before any locate: the default
+; value and field of tkLocate_Init; without a default value the dialog asks); false when no record
+; after it holds the value.
 method tkLocate_Next() Logical
   var tc TCursor ui UIObject endVar
-  if not locSearched then return tkDlg_LocateFieldValue() endIf
+  if not locSearched then
+    if not locRepeatsDefault() then return tkDlg_LocateFieldValue() endIf
+  endIf
   if not locAttach(tc, ui) then return False endIf
   return locSearch(tc, ui, 1)
 endMethod
 ;|EndMethod|#Library|tkLocate_Next|
 ;|BeginMethod|#Library|tkLocate_Prior|
-; Repeats the last locate backward from the active field's record; false when no record before
-; it holds the value.
+; Repeats the last locate backward from the active field's record (before any locate: the default
+; value and field of tkLocate_Init; without a default value the dialog asks); false when no record
+; before it holds the value.
 method tkLocate_Prior() Logical
   var tc TCursor ui UIObject endVar
-  if not locSearched then return tkDlg_LocateFieldValue() endIf
+  if not locSearched then
+    if not locRepeatsDefault() then return tkDlg_LocateFieldValue() endIf
+  endIf
   if not locAttach(tc, ui) then return False endIf
   return locSearch(tc, ui, -1)
 endMethod
 ;|EndMethod|#Library|tkLocate_Prior|
+;|BeginMethod|#Library|locRepeatsDefault|
+; Before any locate: the default value and field of tkLocate_Init become the search to repeat;
+; false when there is none to search for.
+proc locRepeatsDefault() Logical
+  if not locInitialised then return False endIf
+  if textOf(locDefaultValue) = "" or textOf(locDefaultField) = "" then return False endIf
+  locField = locDefaultField
+  locValue = locDefaultValue
+  locSearched = True
+  return True
+endProc
+;|EndMethod|#Library|locRepeatsDefault|
 ;|BeginMethod|#Library|locAttach|
 ; A cursor on the table of the form's active field (or table frame), on its current record; false,
 ; with the failure shown, when the active object is bound to no table.
