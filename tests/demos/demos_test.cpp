@@ -522,6 +522,14 @@ TEST_F(DemoRun, HelpScriptOpensContents)
     EXPECT_EQ(calls[0].key, "Contents");
 }
 
+// DEMOMENU's Assistant opens the declaration assistant while the menu is hidden; the menu comes
+// back when it closes.
+TEST_F(DemoRun, MenuOpensTheAssistant)
+{
+    expectClean(run("demomenu.fsl", "click 114\nexpect dialog \"Vuvirar Assistant\"\nexpect checked 122\nkey Escape\n"
+                                    "expect dialog \"Main Menu\"\nclick 2\n"));
+}
+
 // DEMOMENU's Help plays the help script, which opens the help file at "Contents"; the menu stays.
 TEST_F(DemoRun, MenuHelpPlaysTheHelpScript)
 {
