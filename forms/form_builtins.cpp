@@ -1,11 +1,14 @@
 // The built-ins of forms: formReturn, close, disableDefault/doDefault/enableDefault,
-// enumWindowNames, enumFormNames, WinSendMessage, WinPostMessage and winGetMessageId.
+// enumWindowNames, enumFormNames, WinSendMessage, WinPostMessage, winGetMessageId,
+// captionNextDialog (dialog_caption.cpp) and play (script_play.cpp).
 #include "forms/form_builtins.h"
 
 #include <strings.h>
 
+#include "forms/dialog_caption.h"
 #include "forms/form_instance.h"
 #include "forms/form_registry.h"
+#include "forms/script_play.h"
 #include "platform/user/window_inspect.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
@@ -122,6 +125,8 @@ const script::Builtin kFormBuiltins[] = {
     {"WinSendMessage", 4, 4, winSendMessage},
     {"WinPostMessage", 4, 4, winPostMessage},
     {"winGetMessageId", 1, 1, winGetMessageId},
+    {"captionNextDialog", 1, 1, captionNextDialog},
+    {"play", 1, 1, playScript},
     {nullptr, 0, 0, nullptr},
 };
 

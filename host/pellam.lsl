@@ -380,18 +380,22 @@ method tkDlg_ChooseFileName(title String, var filters tkArrayString, var default
 endMethod
 ;|EndMethod|#Library|tkDlg_ChooseFileName|
 ;|BeginMethod|#Library|tkDlg_ChooseColor|
-; The system's colour dialog, starting from rgbcolor; true and the chosen colour (RGB) in rgbcolor
+; The system's colour dialog, captioned title, starting from rgbcolor; true and the chosen colour (RGB) in rgbcolor
 ; after OK, false after Cancel.
 method tkDlg_ChooseColor(title String, var rgbcolor LongInt) Logical
-  var colour LongInt endVar
+  var colour LongInt ok Logical endVar
   colour = iif(isBlank(rgbcolor), 0, rgbcolor)
-  if COMMDLG_CHOOSECOLOR(DialogParent, title, colour, "") = "" then return False endIf
+  ; the system's dialog has a fixed caption: the title is given to it as it opens
+  captionNextDialog(textOf(title))
+  ok = COMMDLG_CHOOSECOLOR(DialogParent, title, colour, "") <> ""
+  captionNextDialog("")
+  if not ok then return False endIf
   rgbcolor = colour
   return True
 endMethod
 ;|EndMethod|#Library|tkDlg_ChooseColor|
 ;|BeginMethod|#Library|tkDlg_ChooseCustomColor|
-; The system's colour dialog with its 16 custom colours from rgbCustomColors (white where it holds
+; The system's colour dialog, captioned title, with its 16 custom colours from rgbCustomColors (white where it holds
 ; none); true, the chosen colour in rgbcolor and the 16 custom colours in rgbCustomColors after OK,
 ; false after Cancel.
 method tkDlg_ChooseCustomColor(title String, var rgbcolor LongInt, var rgbCustomColors tkArrayLongint) Logical
@@ -406,7 +410,9 @@ method tkDlg_ChooseCustomColor(title String, var rgbcolor LongInt, var rgbCustom
       custom = custom + "16777215"
     endIf
   endFor
+  captionNextDialog(textOf(title))
   result = COMMDLG_CHOOSECOLOR(DialogParent, title, colour, custom)
+  captionNextDialog("")
   if result = "" then return False endIf
   rgbcolor = colour
   splitLines(result, lines)
@@ -418,7 +424,7 @@ method tkDlg_ChooseCustomColor(title String, var rgbcolor LongInt, var rgbCustom
 endMethod
 ;|EndMethod|#Library|tkDlg_ChooseCustomColor|
 ;|BeginMethod|#Library|tkDlg_ChooseFont|
-; The system's font dialog, starting from the variables: fontStyle adds 1 for bold, 2 italic,
+; The system's font dialog, captioned title, starting from the variables: fontStyle adds 1 for bold, 2 italic,
 ; 4 underline, 8 strike-out; fontSize in points, fontColor RGB; true and the choices in the
 ; variables after OK, false after Cancel.
 method tkDlg_ChooseFont(title String, var fontTypeface String, var fontStyle SmallInt, var fontSize SmallInt,
@@ -431,8 +437,10 @@ method tkDlg_ChooseFont(title String, var fontTypeface String, var fontStyle Sma
   strikeOut = styleBit(style, 8)
   points = iif(isBlank(fontSize), 10, fontSize)
   colour = iif(isBlank(fontColor), 0, fontColor)
+  captionNextDialog(textOf(title))
   face = COMMDLG_CHOOSEFONT(DialogParent, title, textOf(fontTypeface), bold, italic, underline, strikeOut,
                             points, colour)
+  captionNextDialog("")
   if face = "" then return False endIf
   fontTypeface = face
   fontStyle = iif(bold <> 0, 1, 0) + iif(italic <> 0, 2, 0) + iif(underline <> 0, 4, 0) + iif(strikeOut <> 0, 8, 0)
@@ -838,25 +846,43 @@ method tkDlg_LocateFieldValue() Logical
 endMethod
 ;|EndMethod|#Library|tkDlg_LocateFieldValue|
 ;|BeginMethod|#Library|tkLocate_Next|
-; Repeats the last locate forward from the active field's record; false when no record after it
-; holds the value.
+; Repeats the last locate forward from the active field's record (before any locate: the default
+; value and field of tkLocate_Init; without a default value the dialog asks); false when no record
+; after it holds the value.
 method tkLocate_Next() Logical
   var tc TCursor ui UIObject endVar
-  if not locSearched then return tkDlg_LocateFieldValue() endIf
+  if not locSearched then
+    if not locRepeatsDefault() then return tkDlg_LocateFieldValue() endIf
+  endIf
   if not locAttach(tc, ui) then return False endIf
   return locSearch(tc, ui, 1)
 endMethod
 ;|EndMethod|#Library|tkLocate_Next|
 ;|BeginMethod|#Library|tkLocate_Prior|
-; Repeats the last locate backward from the active field's record; false when no record before
-; it holds the value.
+; Repeats the last locate backward from the active field's record (before any locate: the default
+; value and field of tkLocate_Init; without a default value the dialog asks); false when no record
+; before it holds the value.
 method tkLocate_Prior() Logical
   var tc TCursor ui UIObject endVar
-  if not locSearched then return tkDlg_LocateFieldValue() endIf
+  if not locSearched then
+    if not locRepeatsDefault() then return tkDlg_LocateFieldValue() endIf
+  endIf
   if not locAttach(tc, ui) then return False endIf
   return locSearch(tc, ui, -1)
 endMethod
 ;|EndMethod|#Library|tkLocate_Prior|
+;|BeginMethod|#Library|locRepeatsDefault|
+; Before any locate: the default value and field of tkLocate_Init become the search to repeat;
+; false when there is none to search for.
+proc locRepeatsDefault() Logical
+  if not locInitialised then return False endIf
+  if textOf(locDefaultValue) = "" or textOf(locDefaultField) = "" then return False endIf
+  locField = locDefaultField
+  locValue = locDefaultValue
+  locSearched = True
+  return True
+endProc
+;|EndMethod|#Library|locRepeatsDefault|
 ;|BeginMethod|#Library|locAttach|
 ; A cursor on the table of the form's active field (or table frame), on its current record; false,
 ; with the failure shown, when the active object is bound to no table.

@@ -413,7 +413,7 @@ click 2
 )S"},
         Behaviour{"ColourChosen", "commdlg.fsl", R"S(
 click 102
-expect dialog "Color"
+expect dialog "Colour"
 key Enter
 expect text 190 "Colour 255"
 click 2
@@ -531,6 +531,24 @@ TEST_F(DemoRun, HelpScriptOpensContents)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].file, "T:\\pellam\\pellam.hlp");
     EXPECT_EQ(calls[0].command, HELP_KEY);
+    EXPECT_EQ(calls[0].key, "Contents");
+}
+
+// DEMOMENU's Assistant opens the declaration assistant while the menu is hidden; the menu comes
+// back when it closes.
+TEST_F(DemoRun, MenuOpensTheAssistant)
+{
+    expectClean(run("demomenu.fsl", "click 114\nexpect dialog \"Vuvirar Assistant\"\nexpect checked 122\nkey Escape\n"
+                                    "expect dialog \"Main Menu\"\nclick 2\n"));
+}
+
+// DEMOMENU's Help plays the help script, which opens the help file at "Contents"; the menu stays.
+TEST_F(DemoRun, MenuHelpPlaysTheHelpScript)
+{
+    expectClean(run("demomenu.fsl", "click 113\nexpect dialog \"Main Menu\"\nclick 2\n"));
+    const auto calls = pellam::platform::helpCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].file, "T:\\pellam\\pellam.hlp");
     EXPECT_EQ(calls[0].key, "Contents");
 }
 

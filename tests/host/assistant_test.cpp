@@ -1,6 +1,6 @@
 // The Assistant (host/plassist.fsl) run on copies of documents in a fresh folder (":work:", also
-// drive T:), its dialogs answered by user scripts: the host method library itself chosen in the
-// file browser, and a form chosen among the open forms; each result checked line by line and the
+// drive T:), its dialogs answered by user scripts: the host method library itself and a
+// demonstration form chosen in the file browser, and a form chosen among the open forms; each result checked line by line and the
 // rest of the document byte for byte. Then the messages that stop it (no open form, two forms of
 // one title, an open Uses editor) and a document it cannot write, which stays as it was.
 #include <gtest/gtest.h>
@@ -192,6 +192,37 @@ TEST_F(AssistantTest, UpdatesTheLibraryItselfInPlace)
     // The library, now declaring its own methods too, still opens.
     const ProgramRun opened = run("  var lib Library endVar\n  message(lib.open(\"docs/pellam.ldl\"))", "");
     EXPECT_EQ(opened.lines, std::vector<std::string>{"True"}) << opened.error;
+}
+
+// A demonstration form chosen on disk, with only its referenced methods: its Uses block declares
+// the nine methods it calls in the scanner's order, its Type block the two types they need, and
+// the rest of the form is as it was.
+TEST_F(AssistantTest, UpdatesADemonstrationFormWithItsReferencedMethods)
+{
+    const std::string path = folder_ + "/docs/lists.fsl";
+    fs::copy_file(fs::path(PELLAM_SOURCE_DIR) / "host/demos/lists.fsl", path);
+    const std::string before = readFile(path);
+    const ProgramRun r = run(kOpenAssistant, "expect dialog \"Vuvirar Assistant\"\n" + chooseFile("t:\\docs\\lists.fsl") +
+                                          "expect dialog \"Updated\"\nkey Enter\nkey Escape\n");
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.userFailed) << r.userMessage;
+    const std::string after = readFile(path);
+    std::vector<std::string> uses = {"Uses ObjectPAL"};
+    for (const std::string& line :
+         declarationsOf({"tkDlg_List", "tkDlg_TwoColumnList", "tkDlg_DropDownList", "tkDlg_ListToList",
+                         "tkDlg_CheckBoxList", "tkConvert_TableToArray", "tkConvert_TableToDynArray",
+                         "tkConvert_DynArrayToTable", "tkSetProp_IntList"}))
+        uses.push_back(line);
+    for (const char* line : {"", "endUses"}) uses.push_back(line);
+    EXPECT_EQ(blockLines(after, "#Lists", "Uses"), uses);
+    EXPECT_EQ(uses.size(), 12u);
+    EXPECT_EQ(blockLines(after, "#Lists", "Type"),
+              (std::vector<std::string>{"Type", "\ttkArrayString = Array[] String", "\ttkDynArrayLogical = DynArray[] Logical",
+                                        "endType"}));
+    const std::string typeBegin = ";|BeginMethod|#Lists|Type|\n";
+    const std::string usesEnd = ";|EndMethod|#Lists|Uses|";
+    EXPECT_EQ(after.substr(0, after.find(typeBegin)), before.substr(0, before.find(typeBegin)));
+    EXPECT_EQ(after.substr(after.find(usesEnd)), before.substr(before.find(usesEnd)));
 }
 
 TEST_F(AssistantTest, UpdatesAnOpenFormChosenInTheList)
