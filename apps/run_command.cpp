@@ -15,6 +15,7 @@
 #include "script/library_open.h"
 #include "script/table_cursor_tables.h"
 #include "script/types.h"
+#include "script/value.h"
 
 namespace pellam::host {
 
@@ -30,9 +31,8 @@ bool argumentFor(const std::string& text, const script::DeclaredType& type, Scri
     case BaseType::SmallInt:
     case BaseType::LongInt:
     case BaseType::Number: {
-        char* end = nullptr;
-        double d = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0') return false;
+        double d = 0;
+        if (!script::readDecimalNumber(text, d)) return false;
         try {
             out = script::convertTo(ScriptValue::number(d), type);
         } catch (const script::ValueError&) {
