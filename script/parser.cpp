@@ -596,7 +596,10 @@ private:
                 auto e = make(ExprKind::Iif, t.pos);
                 next();
                 e->args = arguments();
-                if (e->args.size() != 3) throw LoadError(e->pos, "expected iif(condition, value, value)");
+                if (e->args.size() != 3)
+                    throw LoadError(e->pos, "expected iif(condition, value, value), found " +
+                                                std::to_string(e->args.size()) +
+                                                (e->args.size() == 1 ? " argument" : " arguments"));
                 for (auto& a : e->args) grow(*e, *a);
                 return e;
             }

@@ -114,6 +114,7 @@ TEST(Parser, SyntaxErrorsNamePositionExpectationAndToken)
         {"type T = Array[ String endType", "p.ssl:1:17: expected ']', found 'String'"},
         {"uses ObjectPAL f(x String)", "p.ssl:1:27: expected 'endUses', found the end of the block"},
         {"method run() try x = 1 endTry endMethod", "p.ssl:1:24: expected 'onFail', found 'endTry'"},
+        {"method run() x = iif(True, 1) endMethod", "p.ssl:1:18: expected iif(condition, value, value), found 2 arguments"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
