@@ -108,7 +108,12 @@ private:
             type.text = next().text;
             expect("[", "expected '[' after Array");
             if (!type.dyn && at().kind == TokenKind::Integer) {
-                type.size = static_cast<int>(std::min<int64_t>(next().integer, 1 << 20));
+                // Each variable of the type holds its items from the start: a size the host could not
+                // hold is refused here rather than cut.
+                constexpr int64_t kMaxFixedItems = int64_t{1} << 20;
+                if (at().integer > kMaxFixedItems)
+                    fail("expected a fixed Array of at most " + std::to_string(kMaxFixedItems) + " items");
+                type.size = static_cast<int>(next().integer);
                 type.text += "[" + std::to_string(type.size) + "]";
             } else {
                 type.text += "[]";

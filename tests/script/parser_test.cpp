@@ -112,6 +112,8 @@ TEST(Parser, SyntaxErrorsNamePositionExpectationAndToken)
         {"x = 1", "p.ssl:1:1: expected 'method', 'proc', 'var', 'const', 'type' or 'uses', found 'x'"},
         {"var if String endVar", "p.ssl:1:5: expected a variable name or 'endVar', found 'if'"},
         {"type T = Array[ String endType", "p.ssl:1:17: expected ']', found 'String'"},
+        {"type T = Array[2000000] String endType",
+         "p.ssl:1:16: expected a fixed Array of at most 1048576 items, found the number 2000000"},
         {"uses ObjectPAL f(x String)", "p.ssl:1:27: expected 'endUses', found the end of the block"},
         {"method run() try x = 1 endTry endMethod", "p.ssl:1:24: expected 'onFail', found 'endTry'"},
         {"method run() x = iif(True, 1) endMethod", "p.ssl:1:18: expected iif(condition, value, value), found 2 arguments"},
