@@ -658,7 +658,9 @@ Unit parseSource(const SourceFile& source)
     static const std::set<std::string> blockNames = {"uses", "type", "const", "var", "proc"};
     for (const auto& block : source.blocks) {
         size_t methodsBefore = unit.methods.size();
-        parseTokens(tokenize(source.path, block.text, block.firstLine), block.object, unit);
+        std::vector<Token> tokens = tokenize(source.path, block.text, block.firstLine);
+        if (!source.markerFormat) tokens.back().text = "the end of the file";  // a plain file is one block
+        parseTokens(tokens, block.object, unit);
         if (!source.markerFormat || blockNames.count(lowerCase(block.name))) continue;
         bool defined = false;
         for (size_t i = methodsBefore; i < unit.methods.size(); ++i)
