@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 #include <new>
 #include <ostream>
 
@@ -10,8 +12,10 @@
 #include "forms/form_registry.h"
 #include "forms/forms.h"
 #include "script/interpreter.h"
+#include "script/library_open.h"
 #include "script/table_cursor_tables.h"
 #include "script/types.h"
+#include "script/value.h"
 
 namespace pellam::host {
 
@@ -27,9 +31,8 @@ bool argumentFor(const std::string& text, const script::DeclaredType& type, Scri
     case BaseType::SmallInt:
     case BaseType::LongInt:
     case BaseType::Number: {
-        char* end = nullptr;
-        double d = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0') return false;
+        double d = 0;
+        if (!script::readDecimalNumber(text, d)) return false;
         try {
             out = script::convertTo(ScriptValue::number(d), type);
         } catch (const script::ValueError&) {
@@ -46,6 +49,47 @@ bool argumentFor(const std::string& text, const script::DeclaredType& type, Scri
     case BaseType::AnyType: out = ScriptValue::string(text); return true;
     default: return false;
     }
+}
+
+bool endsWith(const std::string& text, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
+}
+
+// A library (".lsl", or ".ldl" naming the ".lsl" beside it) runs its open and close event methods
+// around the named method, as when a script opens and closes it.
+bool isLibraryFile(const std::string& path) { return endsWith(path, ".lsl") || endsWith(path, ".ldl"); }
+
+std::string sourceOf(const std::string& path)
+{
+    if (!endsWith(path, ".ldl")) return path;
+    const bool upper = path[path.size() - 1] == 'L';
+    return path.substr(0, path.size() - 2) + (upper ? "SL" : "sl");
+}
+
+ScriptValue callWithLibraryEvents(script::Interpreter& interp, script::Module& module, const std::string& name,
+                                  const std::vector<ScriptValue>& args, bool library)
+{
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool events = library && key != "open" && key != "close";
+    if (events) script::runLibraryEvent(interp, module, "open");
+    ScriptValue result;
+    try {
+        result = interp.call(module, name, args);
+    } catch (...) {
+        if (events) {
+            try {
+                script::runLibraryEvent(interp, module, "close");
+            } catch (...) {
+                // The method's own error is the one to report.
+            }
+        }
+        throw;
+    }
+    if (events) script::runLibraryEvent(interp, module, "close");
+    return result;
 }
 
 }  // namespace
@@ -72,7 +116,7 @@ int runScriptFile(const std::vector<std::string>& words, std::ostream& out, std:
     } closeForms;
     std::shared_ptr<script::Module> module;
     try {
-        module = interp.load(words[0]);
+        module = interp.load(sourceOf(words[0]));
     } catch (const script::LoadError& e) {
         err << e.what() << "\n";
         return ExitUsage;
@@ -111,7 +155,7 @@ int runScriptFile(const std::vector<std::string>& words, std::ostream& out, std:
         }
     }
     try {
-        ScriptValue result = interp.call(*module, name, args);
+        ScriptValue result = callWithLibraryEvents(interp, *module, name, args, isLibraryFile(words[0]));
         if (method->result) out << script::toText(result) << "\n";
     } catch (const script::RuntimeError& e) {
         err << e.what() << "\n";

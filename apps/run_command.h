@@ -1,5 +1,6 @@
 // pellam run FILE [METHOD] [ARG...]: runs a script's run method, or a named method of a script
-// or library with text arguments.
+// or library with text arguments. A library (".lsl"; ".ldl" reads the ".lsl" beside it) runs its
+// open and close event methods around the named method, as when a script opens and closes it.
 #pragma once
 
 #include <iosfwd>

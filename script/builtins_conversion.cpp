@@ -1,9 +1,5 @@
 // Conversions: string(), smallInt(), longInt(), number(), numVal(), isBlank(), blank(), and
 // dataType(), the name of a value's kind.
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-
 #include "script/builtins.h"
 #include "script/script_error.h"
 #include "script/types.h"
@@ -15,14 +11,8 @@ namespace {
 // A String's number: blanks around it allowed, nothing else.
 double parseNumber(const std::string& s)
 {
-    const char* start = s.c_str();
-    while (*start == ' ' || *start == '\t') ++start;
-    char* end = nullptr;
-    errno = 0;
-    double d = std::strtod(start, &end);
-    if (end == start) throw ValueError("\"" + s + "\" is not a number");
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(d)) throw ValueError("\"" + s + "\" is not a number");
+    double d = 0;
+    if (!readDecimalNumber(s, d)) throw ValueError("\"" + s + "\" is not a number");
     return d;
 }
 

@@ -1,6 +1,7 @@
 // Display formats: reading the codes and applying them to numbers, logicals and texts.
 #include "script/display_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -9,11 +10,15 @@ namespace pellam::script {
 
 namespace {
 
+// The widest field a format makes.
+constexpr int kMaxWidth = 9999;
+
+// The digits at i as a number, at most kMaxWidth (a larger one is kMaxWidth, not its first digits).
 int readInt(const std::string& s, size_t& i)
 {
     int n = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && n < 1000) n = n * 10 + (s[i++] - '0');
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
+        n = std::min(kMaxWidth, n * 10 + (s[i] - '0'));
     return n;
 }
 

@@ -17,7 +17,7 @@ std::string Token::describe() const
     case TokenKind::Integer:
     case TokenKind::Number: return "the number " + text;
     case TokenKind::Symbol: return "'" + text + "'";
-    case TokenKind::End: return "the end of the block";
+    case TokenKind::End: return text.empty() ? "the end of the block" : text;
     }
     return "?";
 }

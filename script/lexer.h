@@ -14,7 +14,7 @@ enum class TokenKind { Name, String, Integer, Number, Symbol, End };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;   // as written (a string token: its value, escapes resolved)
+    std::string text;   // as written (a string token: its value, escapes resolved; the end: how to name it)
     std::string key;    // a Name: lower case; a Symbol: the symbol ("<=", "(", ...)
     int64_t integer = 0;
     double number = 0;

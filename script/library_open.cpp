@@ -80,6 +80,19 @@ void runLibraryEvent(Interpreter& interp, Module& module, const char* event)
     interp.call(module, event, {Value::event()});
 }
 
+std::string fileIgnoringCase(const std::string& path)
+{
+    if (isFile(path)) return path;
+    const size_t slash = path.rfind('/');
+    const std::string dir = path.substr(0, slash + 1), file = path.substr(slash + 1);
+    std::string lower = file, upper = file;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (isFile(dir + lower)) return dir + lower;
+    if (isFile(dir + upper)) return dir + upper;
+    return path;
+}
+
 std::string resolveScriptPath(const std::string& name, const std::string& baseDirectory, std::string& error)
 {
     std::string dir = baseDirectory, rest = name;
@@ -111,16 +124,8 @@ bool openLibrary(Interpreter& interp, LibraryObject& lib, const std::string& nam
     if (path.empty()) return false;
     if (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".ldl") == 0)
         path = path.substr(0, path.size() - 4) + ".lsl";
-    if (!isFile(path)) {
-        // The file's name without regard to case, as the system's file names are.
-        size_t slash = path.rfind('/');
-        std::string dir = path.substr(0, slash + 1), file = path.substr(slash + 1), lower = file, upper = file;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (isFile(dir + lower)) path = dir + lower;
-        else if (isFile(dir + upper)) path = dir + upper;
-        else return false;
-    }
+    path = fileIgnoringCase(path);
+    if (!isFile(path)) return false;
     std::shared_ptr<Module> module;
     try {
         module = interp.load(path);

@@ -18,6 +18,11 @@ struct Module;
 // The host path of a library or table name, or "" with `error` set.
 std::string resolveScriptPath(const std::string& name, const std::string& baseDirectory, std::string& error);
 
+// The file a name means without regard to the case of its last part, as the system's file names
+// are: the path as given when that is a file, else the name in lower case, else in upper case;
+// the path as given when none of them is a file.
+std::string fileIgnoringCase(const std::string& path);
+
 // Opens the library into `lib` (closing what it had open): false when the file does not exist
 // or the alias is unknown. A library that exists but does not load is a ValueError with the load
 // error's text.

@@ -108,7 +108,12 @@ private:
             type.text = next().text;
             expect("[", "expected '[' after Array");
             if (!type.dyn && at().kind == TokenKind::Integer) {
-                type.size = static_cast<int>(std::min<int64_t>(next().integer, 1 << 20));
+                // Each variable of the type holds its items from the start: a size the host could not
+                // hold is refused here rather than cut.
+                constexpr int64_t kMaxFixedItems = int64_t{1} << 20;
+                if (at().integer > kMaxFixedItems)
+                    fail("expected a fixed Array of at most " + std::to_string(kMaxFixedItems) + " items");
+                type.size = static_cast<int>(next().integer);
                 type.text += "[" + std::to_string(type.size) + "]";
             } else {
                 type.text += "[]";
@@ -596,7 +601,10 @@ private:
                 auto e = make(ExprKind::Iif, t.pos);
                 next();
                 e->args = arguments();
-                if (e->args.size() != 3) throw LoadError(e->pos, "expected iif(condition, value, value)");
+                if (e->args.size() != 3)
+                    throw LoadError(e->pos, "expected iif(condition, value, value), found " +
+                                                std::to_string(e->args.size()) +
+                                                (e->args.size() == 1 ? " argument" : " arguments"));
                 for (auto& a : e->args) grow(*e, *a);
                 return e;
             }
@@ -650,7 +658,9 @@ Unit parseSource(const SourceFile& source)
     static const std::set<std::string> blockNames = {"uses", "type", "const", "var", "proc"};
     for (const auto& block : source.blocks) {
         size_t methodsBefore = unit.methods.size();
-        parseTokens(tokenize(source.path, block.text, block.firstLine), block.object, unit);
+        std::vector<Token> tokens = tokenize(source.path, block.text, block.firstLine);
+        if (!source.markerFormat) tokens.back().text = "the end of the file";  // a plain file is one block
+        parseTokens(tokens, block.object, unit);
         if (!source.markerFormat || blockNames.count(lowerCase(block.name))) continue;
         bool defined = false;
         for (size_t i = methodsBefore; i < unit.methods.size(); ++i)

@@ -37,13 +37,13 @@ TableName parseTableName(const std::string& name, std::string& error)
         const size_t after = at + suffix.size();
         if (after == lower.size()) {
             result.kind = TableKind::Sqlite;
-            result.file = path;
+            result.file = fileIgnoringCase(path);
             result.table = path.substr(fileStart, at - fileStart);
             return result;
         }
         if (lower[after] == ':') {
             result.kind = TableKind::Sqlite;
-            result.file = path.substr(0, after);
+            result.file = fileIgnoringCase(path.substr(0, after));
             result.table = path.substr(after + 1);
             if (result.table.empty()) break;
             return result;
@@ -61,7 +61,7 @@ TableName parseTableName(const std::string& name, std::string& error)
             name;
         return result;
     }
-    result.file = path;
+    result.file = fileIgnoringCase(path);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // Table names as scripts give them: a path or ":alias:rest" (aliases as resolveScriptPath resolves
 // them), whose ending says the kind: FILE.sqlite (the table named like the file's stem),
-// FILE.sqlite:TABLE, NAME.db (Paradox), NAME.dbf (dBASE). Implemented in table_name.cpp.
+// FILE.sqlite:TABLE, NAME.db (Paradox), NAME.dbf (dBASE). The file's name is found without regard
+// to case (as given, else in lower, else in upper case). Implemented in table_name.cpp.
 #pragma once
 
 #include <string>

@@ -154,4 +154,8 @@ std::string toText(const Value& v);
 
 // A Number as text (the rule above): numberText, in script/display_format.h.
 
+// A text's number in decimal ("42", "-.5", "1.5e3"), blanks around it allowed: false for anything
+// else ("0x10", "inf", "12abc", "") and for a number beyond a Number's range.
+bool readDecimalNumber(const std::string& text, double& out);
+
 }  // namespace pellam::script

@@ -63,6 +63,37 @@ TEST(RunCommand, ExitStatusAndOutput)
     }
 }
 
+// A library's method runs as if a script had opened the library: its open event method first,
+// its close event method after (also when the method fails); ".ldl" reads the ".lsl" beside it.
+TEST(RunCommand, ALibraryMethodRunsBetweenTheLibrarysOpenAndClose)
+{
+    const std::string library = writeScript(
+        "run_library.lsl",
+        "Var\n  state String\nendVar\n"
+        "method open(var eventInfo Event)\n  state = \"ready\"\n  message(\"open\")\nendMethod\n"
+        "method close(var eventInfo Event)\n  message(\"close\")\nendMethod\n"
+        "method status(suffix String) String\n  return state + suffix\nendMethod\n"
+        "method broken()\n  fail(\"broken\")\nendMethod\n");
+    const std::string delivered = library.substr(0, library.size() - 4) + ".ldl";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"the source", {"run", library, "status", "!"}, 0, "open\nclose\nready!\n"},
+        {"the delivered name", {"run", delivered, "status", "?"}, 0, "open\nclose\nready?\n"},
+        {"a failing method", {"run", library, "broken"}, 1, "open\nclose\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run = runPellam(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
 TEST(RunCommand, DialogsAreAnsweredByTheUserScript)
 {
     const std::string script = writeScript(

@@ -62,6 +62,16 @@ TEST(DisplayFormat, Numbers)
     }
 }
 
+// A width is read whole: one beyond the widest field makes the widest, never a width of its first
+// digits ("W12345" is not 1234 wide).
+TEST(DisplayFormat, WidthsAreReadWholeUpToTheWidest)
+{
+    EXPECT_EQ(readOrFail("W1234").number(1).size(), 1234u);
+    EXPECT_EQ(readOrFail("W9999").number(1).size(), 9999u);
+    EXPECT_EQ(readOrFail("W12345").number(1).size(), 9999u);
+    EXPECT_EQ(readOrFail("W99999999999999999999,EZ").number(1).size(), 9999u);
+}
+
 TEST(DisplayFormat, LogicalsAndTexts)
 {
     EXPECT_EQ(readOrFail("").logical(true), "True");

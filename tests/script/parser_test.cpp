@@ -101,7 +101,7 @@ TEST(Parser, SyntaxErrorsNamePositionExpectationAndToken)
         const char* error;
     };
     const Case cases[] = {
-        {"method run(\n", "p.ssl:2:1: expected a parameter name, found the end of the block"},
+        {"method run(\n", "p.ssl:2:1: expected a parameter name, found the end of the file"},
         {"method run() x = endMethod", "p.ssl:1:18: expected a value, found 'endMethod'"},
         {"method run() x = (1 + 2 endMethod", "p.ssl:1:25: expected ')', found 'endMethod'"},
         {"method run() if x then endMethod", "p.ssl:1:24: expected 'else' or 'endIf', found 'endMethod'"},
@@ -112,8 +112,11 @@ TEST(Parser, SyntaxErrorsNamePositionExpectationAndToken)
         {"x = 1", "p.ssl:1:1: expected 'method', 'proc', 'var', 'const', 'type' or 'uses', found 'x'"},
         {"var if String endVar", "p.ssl:1:5: expected a variable name or 'endVar', found 'if'"},
         {"type T = Array[ String endType", "p.ssl:1:17: expected ']', found 'String'"},
-        {"uses ObjectPAL f(x String)", "p.ssl:1:27: expected 'endUses', found the end of the block"},
+        {"type T = Array[2000000] String endType",
+         "p.ssl:1:16: expected a fixed Array of at most 1048576 items, found the number 2000000"},
+        {"uses ObjectPAL f(x String)", "p.ssl:1:27: expected 'endUses', found the end of the file"},
         {"method run() try x = 1 endTry endMethod", "p.ssl:1:24: expected 'onFail', found 'endTry'"},
+        {"method run() x = iif(True, 1) endMethod", "p.ssl:1:18: expected iif(condition, value, value), found 2 arguments"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -193,6 +196,7 @@ TEST(Parser, MarkerFormErrors)
     const Case cases[] = {
         {";|BeginMethod|#F|a|\n;|BeginMethod|#F|b|\n", "p.ssl:2:1: expected \";|EndMethod|\" for the block a opened at line 1"},
         {";|EndMethod|#F|a|\n", "p.ssl:1:1: \";|EndMethod|\" without a \";|BeginMethod|\""},
+        {";|BeginMethod|#F|m|\nmethod m(\n;|EndMethod|#F|m|\n", "p.ssl:3:1: expected a parameter name, found the end of the block"},
         {";|BeginMethod|#F|Var|\n;|EndMethod|#F|Type|\n", "p.ssl:2:1: expected \";|EndMethod|#F|Var|\", found the end of #F|Type"},
         {";|BeginMethod|#F|Var|\n;|EndMethod|#F|Var|\nmethod x() endMethod\n", "p.ssl:3:1: expected \";|BeginMethod|\": code outside every block"},
         {";|BeginMethod|\n", "p.ssl:1:1: expected \"#Object|Name|\" after \";|BeginMethod|\""},
