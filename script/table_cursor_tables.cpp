@@ -663,7 +663,7 @@ private:
     }
 
     // fieldType(f): the field's type as the host names it: "LongInt" for integer fields, "Number"
-    // for real and numeric ones, "Alpha" for texts, "Binary" for blobs.
+    // for real and numeric ones, "Alpha" for texts, "Logical" for logicals, "Binary" for blobs.
     Value fieldType(const std::vector<Value>& args)
     {
         switch (table_->fields()[fieldNumber(args[0])].type) {
@@ -671,6 +671,7 @@ private:
             case FieldType::Real:
             case FieldType::Numeric: return Value::string("Number");
             case FieldType::Text: return Value::string("Alpha");
+            case FieldType::Logical: return Value::string("Logical");
             case FieldType::Blob: return Value::string("Binary");
         }
         return Value::string("Alpha");

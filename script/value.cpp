@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "script/script_error.h"
+#include "tables/table.h"
 
 namespace pellam::script {
 
@@ -132,16 +133,10 @@ bool DynKeyOrder::operator()(const std::string& a, const std::string& b) const
 
 bool readDecimalNumber(const std::string& text, double& out)
 {
-    size_t start = text.find_first_not_of(" \t");
-    size_t end = text.find_last_not_of(" \t");
+    const size_t start = text.find_first_not_of(" \t");
     if (start == std::string::npos) return false;
-    const std::string number = text.substr(start, end - start + 1);
-    // strtod also reads hexadecimal, "inf" and "nan": only digits, sign, point and exponent here.
-    if (number.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
-    char* stop = nullptr;
-    errno = 0;
-    out = std::strtod(number.c_str(), &stop);
-    return stop == number.c_str() + number.size() && errno != ERANGE && std::isfinite(out);
+    const size_t end = text.find_last_not_of(" \t");
+    return tables::readsAsNumber(text.substr(start, end - start + 1), out);
 }
 
 std::string toText(const Value& v)

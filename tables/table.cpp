@@ -22,7 +22,8 @@ bool sameName(const std::string& a, const std::string& b)
 
 bool readsAsNumber(const std::string& text, double& out)
 {
-    if (text.empty()) return false;
+    // strtod also reads hexadecimal, "inf" and "nan": only digits, sign, point and exponent here.
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtod(text.c_str(), &end);

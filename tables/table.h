@@ -46,8 +46,8 @@ enum class SeekMode {
     NotLess,     // the first record whose first order field is not less than the value
 };
 
-// Whether the whole text reads as a finite number (which it then puts in `out`): how a value given
-// as text compares with a numeric field.
+// Whether the whole text reads as a finite decimal number (which it then puts in `out`): how a
+// value given as text compares with a numeric field.
 bool readsAsNumber(const std::string& text, double& out);
 
 class Table {

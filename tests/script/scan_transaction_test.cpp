@@ -166,9 +166,10 @@ TEST_F(ScanTransaction, ManyRecordsAreVisitedOnceInOrderWhileTheBodyDeletes)
         const std::string seen =
             interp_.call(*module_, "visit", {table, Value::string(c.order), Value::longInt(c.deleteEvery)}).str();
         EXPECT_EQ(seen, c.expected + std::to_string(c.left)) << c.order << " deleting every " << c.deleteEvery;
-        if (c.left < 200)  // put the deleted records back for the next case
+        if (c.left < 200) {  // put the deleted records back for the next case
             ASSERT_TRUE(exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
                              "INSERT OR IGNORE INTO big SELECT i * 3, printf('%03d', (i * 7) % 200), i FROM n;"));
+        }
     }
 }
 
