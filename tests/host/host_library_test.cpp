@@ -10,7 +10,6 @@
 // answers "OK\r\n" to every command ended by "\r", as a modem does.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,8 +27,8 @@
 #include "platform/headless/script_api.h"
 #include "platform/kernel/drive_table.h"
 #include "platform/user/clipboard.h"
-#include "script/interpreter.h"
 #include "script/table_cursor_tables.h"
+#include "tests/support/program_corpus.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scoped_setting.h"
 
@@ -37,15 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Expectations {
-    std::vector<std::string> lines;
-    std::string error;
-    std::string userScript;
-    std::string line;
-    bool checksLine = false;
-    std::string clipboard;
-    bool checksClipboard = false;
-};
+using program_corpus::Expectations;
 
 // "\r" and "\n" in an expectation stand for the characters.
 std::string unescaped(const std::string& text)
@@ -61,73 +52,17 @@ std::string unescaped(const std::string& text)
     return out;
 }
 
-Expectations readExpectations(const fs::path& file)
-{
-    Expectations e;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        auto take = [&](const std::string& tag, std::string& out) {
-            size_t at = line.find(tag);
-            if (at == std::string::npos) return false;
-            out = line.substr(at + tag.size());
-            if (!out.empty() && out[0] == ' ') out.erase(0, 1);
-            return true;
-        };
-        std::string text;
-        if (take("; expect:", text)) e.lines.push_back(text);
-        else if (take("; error:", text)) e.error = text;
-        else if (take("; user:", text)) e.userScript += text + "\n";
-        else if (take("; line:", text)) e.line += unescaped(text), e.checksLine = true;
-        else if (take("; clipboard:", text)) e.clipboard += unescaped(text), e.checksClipboard = true;
-    }
-    return e;
-}
-
-std::vector<fs::path> programs()
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(PELLAM_SOURCE_DIR) / "tests/host"))
-        if (entry.path().extension() == ".ssl") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string withoutPath(const std::string& what, const std::string& path)
-{
-    return what.rfind(path + ":", 0) == 0 ? what.substr(path.size() + 1) : what;
-}
-
 // The program's folder: demo.sqlite from tables.sql, DATA with a table, a text and two forms.
 std::string makeFolder(std::string& error)
 {
-    std::string pattern = testing::TempDir() + "pellam_host_XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        error = "mkdtemp failed";
-        return "";
-    }
-    std::ifstream sqlFile(fs::path(PELLAM_SOURCE_DIR) / "tests/host/tables.sql");
-    std::stringstream sql;
-    sql << sqlFile.rdbuf();
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open((pattern + "/demo.sqlite").c_str(), &db);
-    char* message = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.str().c_str(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    sqlite3_close(db);
+    const std::string pattern = program_corpus::makeFolderWithDatabase(
+        "pellam_host", fs::path(PELLAM_SOURCE_DIR) / "tests/host/tables.sql", "demo.sqlite", error);
+    if (pattern.empty()) return "";
     fs::create_directories(pattern + "/DATA");
     for (const char* name : {"Orders.DB", "notes.txt", "main.fsl", "tools.lsl"})
         std::ofstream(pattern + "/DATA/" + name);
     std::ofstream(pattern + "/old.dbf") << "not read\n";
-    return error.empty() ? pattern : "";
+    return pattern;
 }
 
 // The far end of COM2: keeps what arrives and answers each command ended by "\r" with "OK\r\n".
@@ -170,7 +105,7 @@ TEST_P(HostLibrary, DoesWhatItsCommentsSay)
 {
     setenv("PELLAM_LIBRARY", PELLAM_LIBRARY_PATH, 1);
     const std::string path = GetParam().string();
-    Expectations expected = readExpectations(GetParam());
+    Expectations expected = program_corpus::readExpectations(GetParam(), {"line", "clipboard"});
     std::string folderError;
     const std::string folder = makeFolder(folderError);
     ASSERT_FALSE(folder.empty()) << folderError;
@@ -185,39 +120,25 @@ TEST_P(HostLibrary, DoesWhatItsCommentsSay)
     pellam::forms::installForms();
     auto session = pellam::platform::installScript(expected.userScript);
     std::ostringstream out;
-    std::string error;
-    {
-        pellam::script::Interpreter interp(out);
-        try {
-            auto module = interp.load(path);
-            interp.call(*module, "run", {pellam::script::Value::event()});
-        } catch (const pellam::script::LoadError& e) {
-            error = withoutPath(e.what(), path);
-        } catch (const pellam::script::RuntimeError& e) {
-            error = withoutPath(e.what(), path);
-        }
-        pellam::forms::closeAllForms();  // the forms a program leaves open close before the interpreter goes
-    }
+    const std::string error = program_corpus::runProgram(
+        path, out, [&](const std::string& what) { return program_corpus::withoutPath(what, path); },
+        [] { pellam::forms::closeAllForms(); });  // the forms a program leaves open close before the interpreter goes
     pellam::platform::ScriptResult user = session.finish();
     const std::string line = modem.stop();
-    EXPECT_EQ(splitLines(out.str()), expected.lines);
+    EXPECT_EQ(program_corpus::splitLines(out.str()), expected.lines);
     EXPECT_EQ(error, expected.error);
     EXPECT_FALSE(user.failed) << (user.messages.empty() ? "" : user.messages.front());
-    if (expected.checksLine) {
-        EXPECT_EQ(line, expected.line);
+    if (const auto wanted = expected.tagged.find("line"); wanted != expected.tagged.end()) {
+        EXPECT_EQ(line, unescaped(wanted->second));
     }
-    if (expected.checksClipboard) {
-        EXPECT_EQ(pellam::platform::clipboardText(), expected.clipboard);
+    if (const auto wanted = expected.tagged.find("clipboard"); wanted != expected.tagged.end()) {
+        EXPECT_EQ(pellam::platform::clipboardText(), unescaped(wanted->second));
     }
     fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, HostLibrary, testing::ValuesIn(programs()),
-                         [](const testing::TestParamInfo<fs::path>& info) {
-                             std::string name = info.param.stem().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, HostLibrary,
+                         testing::ValuesIn(program_corpus::programsIn(fs::path(PELLAM_SOURCE_DIR) / "tests/host")),
+                         program_corpus::testName);
 
 }  // namespace

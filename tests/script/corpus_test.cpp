@@ -7,11 +7,8 @@
 // rows as the SQLite stock table, keyed on id), log.db (no key), empty.db (keyed, no records) and
 // garbage.db (a damaged header).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,62 +16,15 @@
 #include <vector>
 
 #include "platform/headless/script_api.h"
-#include "script/interpreter.h"
 #include "script/table_cursor_tables.h"
 #include "tables/paradox_file.h"
+#include "tests/support/program_corpus.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Expectations {
-    std::vector<std::string> lines;
-    std::string error;
-    std::string userScript;
-};
-
-Expectations readExpectations(const fs::path& file)
-{
-    Expectations e;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        auto take = [&](const std::string& tag, std::string& out) {
-            size_t at = line.find(tag);
-            if (at == std::string::npos) return false;
-            out = line.substr(at + tag.size());
-            if (!out.empty() && out[0] == ' ') out.erase(0, 1);
-            return true;
-        };
-        std::string text;
-        if (take("; expect:", text)) e.lines.push_back(text);
-        else if (take("; error:", text)) e.error = text;
-        else if (take("; user:", text)) e.userScript += text + "\n";
-    }
-    return e;
-}
-
-std::vector<fs::path> corpus()
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(PELLAM_SOURCE_DIR) / "tests/script/corpus"))
-        if (entry.path().extension() == ".ssl") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// "LINE:COLUMN: MESSAGE" of an error whose text starts with the file's path.
-std::string withoutPath(const std::string& what, const std::string& path)
-{
-    return what.rfind(path + ":", 0) == 0 ? what.substr(path.size() + 1) : what;
-}
+using program_corpus::Expectations;
 
 std::string makeParadoxTables(const std::string& folder)
 {
@@ -101,25 +51,12 @@ std::string makeParadoxTables(const std::string& folder)
 // A new folder holding the corpus's tables; "" after a failure, which the test reports.
 std::string makeTables(std::string& error)
 {
-    std::string pattern = testing::TempDir() + "pellam_corpus_XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        error = "mkdtemp failed";
-        return "";
-    }
-    std::ifstream sqlFile(fs::path(PELLAM_SOURCE_DIR) / "tests/script/corpus/tables.sql");
-    std::stringstream sql;
-    sql << sqlFile.rdbuf();
-    sqlite3* db = nullptr;
-    const std::string database = pattern + "/stock.sqlite";
-    int rc = sqlite3_open(database.c_str(), &db);
-    char* message = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.str().c_str(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    sqlite3_close(db);
-    std::ofstream(pattern + "/garbage.sqlite") << "this is not a database\n";
-    if (error.empty()) error = makeParadoxTables(pattern);
-    return error.empty() ? pattern : "";
+    const std::string folder = program_corpus::makeFolderWithDatabase(
+        "pellam_corpus", fs::path(PELLAM_SOURCE_DIR) / "tests/script/corpus/tables.sql", "stock.sqlite", error);
+    if (folder.empty()) return "";
+    std::ofstream(folder + "/garbage.sqlite") << "this is not a database\n";
+    error = makeParadoxTables(folder);
+    return error.empty() ? folder : "";
 }
 
 class Corpus : public testing::TestWithParam<fs::path> {};
@@ -128,7 +65,7 @@ TEST_P(Corpus, DoesWhatItsCommentsSay)
 {
     setenv("PELLAM_LIBRARY", PELLAM_LIBRARY_PATH, 1);
     const std::string path = GetParam().string();
-    Expectations expected = readExpectations(GetParam());
+    Expectations expected = program_corpus::readExpectations(GetParam());
     std::string tablesError;
     const std::string tables = makeTables(tablesError);
     ASSERT_FALSE(tables.empty()) << tablesError;
@@ -136,31 +73,17 @@ TEST_P(Corpus, DoesWhatItsCommentsSay)
     pellam::script::installTablesCursorOpener();
     auto session = pellam::platform::installScript(expected.userScript);
     std::ostringstream out;
-    std::string error;
-    {
-        pellam::script::Interpreter interp(out);
-        try {
-            auto module = interp.load(path);
-            interp.call(*module, "run", {pellam::script::Value::event()});
-        } catch (const pellam::script::LoadError& e) {
-            error = withoutPath(e.what(), path);
-        } catch (const pellam::script::RuntimeError& e) {
-            error = withoutPath(e.what(), path);
-        }
-    }
+    const std::string error =
+        program_corpus::runProgram(path, out, [&](const std::string& what) { return program_corpus::withoutPath(what, path); });
     pellam::platform::ScriptResult user = session.finish();
-    EXPECT_EQ(splitLines(out.str()), expected.lines);
+    EXPECT_EQ(program_corpus::splitLines(out.str()), expected.lines);
     EXPECT_EQ(error, expected.error);
     EXPECT_FALSE(user.failed) << (user.messages.empty() ? "" : user.messages.front());
     fs::remove_all(tables);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Corpus, testing::ValuesIn(corpus()),
-                         [](const testing::TestParamInfo<fs::path>& info) {
-                             std::string name = info.param.stem().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, Corpus,
+                         testing::ValuesIn(program_corpus::programsIn(fs::path(PELLAM_SOURCE_DIR) / "tests/script/corpus")),
+                         program_corpus::testName);
 
 }  // namespace
