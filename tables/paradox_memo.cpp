@@ -220,14 +220,16 @@ Status blobValue(px_doc* doc, const FieldInfo& field, const char* data, const Bl
 std::string memoText(px_doc* doc, const std::string& bytes)
 {
     if (bytes.empty()) return "";
+    // pxlib looks at the byte after the last before it stops: a NUL is there.
     std::vector<char> copy(bytes.begin(), bytes.end());
+    copy.push_back('\0');
     char* text = nullptr;
-    if (PX_get_data_alpha(doc, copy.data(), static_cast<int>(copy.size()), &text) >= 0) return owned(doc, text);
+    if (PX_get_data_alpha(doc, copy.data(), static_cast<int>(bytes.size()), &text) >= 0) return owned(doc, text);
     // pxlib's buffer holds two bytes a character; a text that grows more is converted a byte at a time.
     std::string result;
     for (char c : bytes) {
         if (c == '\0') break;
-        char one[1] = {c};
+        char one[2] = {c, '\0'};
         text = nullptr;
         PX_get_data_alpha(doc, one, 1, &text);
         result += owned(doc, text);
