@@ -1,11 +1,12 @@
 // Reading the method table out of the host method library's source, and writing it.
 #include "apps/method_table.h"
 
-#include <sqlite3.h>
 #include <strings.h>
 
 #include <cstdio>
 #include <sstream>
+
+#include "tables/paradox_file.h"
 
 namespace pellam::host {
 
@@ -56,10 +57,6 @@ bool isMethodLine(const std::string& code)
     return code.size() > 7 && strncasecmp(code.c_str(), "method", 6) == 0 && (code[6] == ' ' || code[6] == '\t');
 }
 
-std::string sqliteError(sqlite3* db, const std::string& what)
-{
-    return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-}
 
 }  // namespace
 
@@ -112,43 +109,21 @@ std::vector<MethodRow> readMethodTable(const std::string& source, std::string& e
     return rows;
 }
 
-std::string writeMethodDatabase(const std::string& path, const std::string& table, const std::vector<MethodRow>& rows)
+std::string writeMethodTable(const std::string& path, const std::vector<MethodRow>& rows)
 {
-    std::remove(path.c_str());
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-        std::string message = sqliteError(db, "cannot open " + path);
-        sqlite3_close(db);
-        return message;
-    }
-    std::string error;
-    char* message = nullptr;
-    const std::string quoted = "\"" + table + "\"";
-    const std::string create =
-        "BEGIN; CREATE TABLE " + quoted + " (\"MethodName\" TEXT PRIMARY KEY, \"Syntax\" TEXT, \"Description\" TEXT);";
-    if (table.find('"') != std::string::npos) error = "a table name may not hold a double quote";
-    if (error.empty() && sqlite3_exec(db, create.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-        error = message ? message : sqliteError(db, "cannot create the table");
-    sqlite3_free(message);
-    sqlite3_stmt* insert = nullptr;
-    if (error.empty() &&
-        sqlite3_prepare_v2(db, ("INSERT INTO " + quoted + " VALUES (?1, ?2, ?3)").c_str(), -1, &insert, nullptr) !=
-            SQLITE_OK)
-        error = sqliteError(db, "cannot prepare the rows");
-    for (const MethodRow& row : rows) {
-        if (!error.empty()) break;
-        sqlite3_bind_text(insert, 1, row.name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, row.syntax.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, row.description.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(insert) != SQLITE_DONE) error = sqliteError(db, "cannot write the method " + row.name);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    if (error.empty() && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK)
-        error = sqliteError(db, "cannot commit");
-    sqlite3_close(db);
-    if (!error.empty()) std::remove(path.c_str());
-    return error;
+    namespace px = tables::paradox;
+    // The record keeps a memo's first 64 bytes (most declarations whole); the rest is in the
+    // table's blob file.
+    const std::vector<px::NewField> fields = {
+        {"MethodName", px::kAlpha, 40}, {"Syntax", px::kMemo, 64}, {"Description", px::kMemo, 64}};
+    size_t next = 0;
+    return px::createTable(path, fields, 1, [&](std::vector<std::string>& row) {
+               if (next >= rows.size()) return false;
+               row = {rows[next].name, rows[next].syntax, rows[next].description};
+               ++next;
+               return true;
+           })
+        .error;
 }
 
 std::string methodTableText(const std::vector<MethodRow>& rows)

@@ -1,6 +1,6 @@
 // The method table of the host method library: one row per tk method of host/pellam.lsl (its
 // name, its declaration as a caller's Uses block writes it, its description), read from the
-// library's source and written as an SQLite table and as tab-separated lines.
+// library's source and written as a Paradox table and as tab-separated lines.
 //
 // The source is in the marker format; a method block's description is the comment lines "; TEXT"
 // between its begin marker and the method line, joined by blanks (host/LIBRARY.md). Blocks of
@@ -23,9 +23,10 @@ struct MethodRow {
 // result is empty.
 std::vector<MethodRow> readMethodTable(const std::string& source, std::string& error);
 
-// Writes a new SQLite database at path (replacing a file there) holding table `table` with the
-// fields "MethodName", "Syntax" and "Description". Empty on success, else a one-line message.
-std::string writeMethodDatabase(const std::string& path, const std::string& table, const std::vector<MethodRow>& rows);
+// Writes a new Paradox table at path (a .db, replacing one there, with its blob file beside it)
+// keyed by "MethodName" (alpha), with the memo fields "Syntax" and "Description". Empty on
+// success, else a one-line message.
+std::string writeMethodTable(const std::string& path, const std::vector<MethodRow>& rows);
 
 // The rows as tab-separated lines under a heading line of the three field names.
 std::string methodTableText(const std::vector<MethodRow>& rows);

@@ -1,6 +1,6 @@
-// pellam-method-table SOURCE.lsl OUT.sqlite [OUT.tsv]: the method table of the host method
-// library, read from its source: table "pellam" in OUT.sqlite, and the same rows as
-// tab-separated lines in OUT.tsv.
+// pellam-method-table SOURCE.lsl OUT.db [OUT.tsv]: the method table of the host method library,
+// read from its source: the Paradox table OUT.db (with its blob file OUT.mb), and the same rows
+// as tab-separated lines in OUT.tsv.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,7 +11,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 3 || argc > 4) {
-        std::cerr << "usage: pellam-method-table SOURCE.lsl OUT.sqlite [OUT.tsv]\n";
+        std::cerr << "usage: pellam-method-table SOURCE.lsl OUT.db [OUT.tsv]\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         std::cerr << argv[1] << ": " << error << "\n";
         return 1;
     }
-    error = pellam::host::writeMethodDatabase(argv[2], "pellam", rows);
+    error = pellam::host::writeMethodTable(argv[2], rows);
     if (!error.empty()) {
         std::cerr << "pellam-method-table: " << error << "\n";
         return 1;

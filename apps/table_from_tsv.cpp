@@ -66,6 +66,7 @@ std::string readField(const std::string& column, px::NewField& field, bool& key)
     switch (letter) {
     case 'A': field.code = px::kAlpha; if (!number(field.size)) return "the alpha field " + field.name + " needs a length: A<n>"; return "";
     case '#': field.code = px::kBcd; if (!number(field.size)) return "the BCD field " + field.name + " needs its decimals: #<n>"; return "";
+    case 'M': field.code = px::kMemo; if (!number(field.size)) return "the memo field " + field.name + " needs the bytes its record keeps: M<n>"; return "";
     default: break;
     }
     if (!size.empty()) return "unknown type " + code + " for " + field.name;

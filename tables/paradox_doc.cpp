@@ -13,8 +13,26 @@ PxDocument::PxDocument()
     doc_ = PX_new3(&PxDocument::onError, nullptr, nullptr, nullptr, this);
 }
 
+void releaseBlob(px_doc* doc)
+{
+    pxblob_t* blob = doc ? doc->px_blob : nullptr;
+    if (!blob) return;
+    if (blob->mb_stream && !blob->mb_stream->close) {
+        // A stream pxlib does not own: only its bookkeeping is freed here.
+        doc->free(doc, blob->mb_stream);
+        blob->mb_stream = nullptr;
+        if (blob->mb_head) doc->free(doc, blob->mb_head);
+        blob->mb_head = nullptr;
+    }
+    if (blob->blocklist) doc->free(doc, blob->blocklist);
+    blob->blocklist = nullptr;
+    PX_delete_blob(blob);
+    doc->px_blob = nullptr;
+}
+
 PxDocument::~PxDocument()
 {
+    releaseBlob(doc_);
     if (doc_) PX_delete(doc_);
     if (file_) std::fclose(file_);
 }

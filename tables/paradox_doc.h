@@ -1,5 +1,5 @@
-// PxDocument: one pxlib document and the FILE it reads or writes, freed together; pxlib's errors
-// are kept as the last message instead of being printed.
+// PxDocument: one pxlib document and the FILE it reads or writes, freed together with the blob
+// file pxlib was given; pxlib's errors are kept as the last message instead of being printed.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +8,10 @@
 struct px_doc;
 
 namespace pellam::tables::paradox {
+
+// Frees the blob file object of a document and the stream it owns (pxlib's own close keeps the
+// object and its list of blocks).
+void releaseBlob(px_doc* doc);
 
 class PxDocument {
 public:

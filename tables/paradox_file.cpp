@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numeric>
 
 #include "tables/paradox_doc.h"
+#include "tables/paradox_memo.h"
 #include "tables/paradox_values.h"
 
 namespace pellam::tables::paradox {
@@ -151,7 +153,7 @@ Status writePrimaryIndex(const std::string& table, const Layout& layout, int64_t
 }  // namespace
 
 Status writeTableFile(const std::string& path, std::string header, const Layout& layout,
-                      const std::vector<std::string>& records)
+                      std::vector<std::string> records, const BlobValues* blobs)
 {
     const int64_t perBlock = layout.recordsPerBlock();
     const int64_t blocks = (static_cast<int64_t>(records.size()) + perBlock - 1) / perBlock;
@@ -160,6 +162,17 @@ Status writeTableFile(const std::string& path, std::string header, const Layout&
                                std::to_string(65535 * perBlock) + " records");
     header.resize(static_cast<size_t>(layout.headerSize), '\0');
     setBlockCounts(header, static_cast<int64_t>(records.size()), static_cast<int>(blocks));
+
+    // The blob file first: it sets the records' pointers to the values.
+    const std::string blobPath = blobFilePath(path);
+    std::unique_ptr<TemporaryFile> blobFile;
+    if (blobs) {
+        blobFile = std::make_unique<TemporaryFile>(blobPath);
+        if (!blobFile->ok()) return Status::failure("cannot write beside " + blobPath + ": " + std::strerror(errno));
+        ::fchmod(blobFile->fd(), modeFor(blobPath));
+        if (Status s = writeBlobFile(blobFile->fd(), layout, records, *blobs); !s.ok())
+            return Status::failure(blobPath + ": " + s.error);
+    }
 
     TemporaryFile db(path);
     if (!db.ok()) return Status::failure("cannot write beside " + path + ": " + std::strerror(errno));
@@ -200,7 +213,27 @@ Status writeTableFile(const std::string& path, std::string header, const Layout&
             else if (!index.finish(indexPath)) return Status::failure("cannot write " + indexPath + ": " + std::strerror(errno));
         }
     }
-    if (!db.finish(path)) return Status::failure("cannot write " + path + ": " + std::strerror(errno));
+    if (!blobFile) {
+        if (!db.finish(path)) return Status::failure("cannot write " + path + ": " + std::strerror(errno));
+        return Status{};
+    }
+    // The old blob file stays reachable under a second name until the table is replaced.
+    const std::string kept = blobFile->name() + ".old";
+    const bool hadBlobFile = ::access(blobPath.c_str(), F_OK) == 0;
+    if (hadBlobFile && ::link(blobPath.c_str(), kept.c_str()) != 0)
+        return Status::failure("cannot keep " + blobPath + " while it is replaced: " + std::strerror(errno) + "; nothing was written");
+    if (!blobFile->finish(blobPath)) {
+        const std::string problem = std::strerror(errno);
+        if (hadBlobFile) ::unlink(kept.c_str());
+        return Status::failure("cannot write " + blobPath + ": " + problem + "; nothing was written");
+    }
+    if (!db.finish(path)) {
+        const std::string problem = std::strerror(errno);
+        if (hadBlobFile) ::rename(kept.c_str(), blobPath.c_str());
+        else ::unlink(blobPath.c_str());
+        return Status::failure("cannot write " + path + ": " + problem + "; the table is as it was");
+    }
+    if (hadBlobFile) ::unlink(kept.c_str());
     return Status{};
 }
 
@@ -235,6 +268,11 @@ Status createTable(const std::string& path, const std::vector<NewField>& newFiel
             if (f.size < 0 || f.size > 32) return Status::failure("the BCD field " + f.name + " has 0 to 32 decimals");
             info.decimals = f.size;
             break;
+        case kMemo:
+            if (f.size < 1 || f.size > 240) return Status::failure("the memo field " + f.name + " keeps 1 to 240 bytes in the record");
+            if (static_cast<int>(fields.size()) < keyFields) return Status::failure("the memo field " + f.name + " cannot be in the key");
+            info.length = f.size + 10;
+            break;
         case kDate: case kShort: case kLong: case kCurrency: case kNumber: case kLogical: case kTime:
         case kTimestamp: case kAutoInc:
             break;
@@ -249,6 +287,8 @@ Status createTable(const std::string& path, const std::vector<NewField>& newFiel
     TemporaryFile headerFile(path);
     if (!headerFile.ok()) return Status::failure("cannot write beside " + path + ": " + std::strerror(errno));
     std::vector<std::string> records;
+    const bool withBlobs = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return isBlobCode(f.code); });
+    BlobValues blobs;
     {
         PxDocument doc;
         FILE* file = fdopen(::dup(headerFile.fd()), "wb+");
@@ -292,10 +332,13 @@ Status createTable(const std::string& path, const std::vector<NewField>& newFiel
                 return Status::failure("row " + std::to_string(r + 1) + " has " + std::to_string(row.size()) + " values for " +
                                        std::to_string(fields.size()) + " fields");
             std::string record(static_cast<size_t>(recordSize), '\0');
+            if (withBlobs) blobs.emplace_back(fields.size());
             size_t at = 0;
             for (size_t i = 0; i < fields.size(); ++i) {
-                if (Status s = encodeField(doc.get(), fields[i], row[i], record.data() + at); !s.ok())
-                    return Status::failure("row " + std::to_string(r + 1) + ": " + s.error);
+                // A memo goes to the blob file, which sets the record's part when it is written.
+                Status s = isMemoCode(fields[i].code) ? memoBytes(doc.get(), fields[i], row[i], blobs.back()[i])
+                                                       : encodeField(doc.get(), fields[i], row[i], record.data() + at);
+                if (!s.ok()) return Status::failure("row " + std::to_string(r + 1) + ": " + s.error);
                 at += static_cast<size_t>(fields[i].length);
             }
             if (keyFields > 0 && inOrder) {
@@ -321,6 +364,12 @@ Status createTable(const std::string& path, const std::vector<NewField>& newFiel
             sorted.reserve(records.size());
             for (size_t i : order) sorted.push_back(std::move(records[i]));
             records = std::move(sorted);
+            if (withBlobs) {
+                BlobValues sortedBlobs;
+                sortedBlobs.reserve(blobs.size());
+                for (size_t i : order) sortedBlobs.push_back(std::move(blobs[i]));
+                blobs = std::move(sortedBlobs);
+            }
         }
     }
 
@@ -332,7 +381,7 @@ Status createTable(const std::string& path, const std::vector<NewField>& newFiel
     Layout layout;
     const ReadAt noBlocks = [](void*, int64_t, void*, size_t) { return false; };
     if (Status s = readLayout(header, length, noBlocks, nullptr, layout); !s.ok()) return s;
-    return writeTableFile(path, header, layout, records);
+    return writeTableFile(path, header, layout, std::move(records), withBlobs ? &blobs : nullptr);
 }
 
 }  // namespace pellam::tables::paradox

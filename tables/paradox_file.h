@@ -11,17 +11,20 @@
 #include <vector>
 
 #include "tables/paradox_format.h"
+#include "tables/paradox_memo.h"
 #include "tables/table.h"
 
 namespace pellam::tables::paradox {
 
 // Replaces the table at `path` by `header` (its counts set here) and `records` (raw records of
-// layout.recordSize bytes, in the order they are to be stored).
+// layout.recordSize bytes, in the order they are to be stored). With `blobs`, the values of each
+// record's blob fields, the table's blob file is written again too: the new one replaces the old
+// just before the table does, and the old one is put back when the table cannot be replaced.
 Status writeTableFile(const std::string& path, std::string header, const Layout& layout,
-                      const std::vector<std::string>& records);
+                      std::vector<std::string> records, const BlobValues* blobs = nullptr);
 
 // The field of a new table: name, type code, and the length of alpha and bytes fields (BCD: the
-// digits after the point).
+// digits after the point; memo: the bytes of the memo the record keeps, 1 to 240).
 struct NewField {
     std::string name;
     uint8_t code = kAlpha;
@@ -30,7 +33,7 @@ struct NewField {
 
 // Writes a new table at `path` (replacing one there) with `keyFields` leading key fields and the
 // rows' display texts, one text per field; rows of a keyed table are stored in key order and a
-// key that repeats is an error.
+// key that repeats is an error. A table with memo fields gets its blob file (NAME.mb) too.
 Status createTable(const std::string& path, const std::vector<NewField>& fields, int keyFields,
                    const std::vector<std::vector<std::string>>& rows);
 

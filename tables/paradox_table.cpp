@@ -78,6 +78,7 @@ ParadoxTable::~ParadoxTable()
 
 void ParadoxTable::closeFile()
 {
+    blobs_.reset();
     doc_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -96,7 +97,11 @@ bool ParadoxTable::stampOf(const std::string& path, FileStamp& stamp)
 bool ParadoxTable::changedOnDisk() const
 {
     FileStamp now;
-    return !stampOf(path_, now) || !(now == stamp_);
+    if (!stampOf(path_, now) || !(now == stamp_)) return true;
+    if (blobPath_.empty()) return false;
+    FileStamp blobNow;
+    stampOf(blobPath_, blobNow);
+    return !(blobNow == blobStamp_);
 }
 
 std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::string& error)
@@ -156,10 +161,26 @@ Status ParadoxTable::load()
             return Status::failure("Unable to access table " + path_ + ": pxlib reads its field list differently");
     }
 
+    // A table with blob fields reads their long values from its blob file, when there is one.
+    std::string blobPath;
+    std::unique_ptr<paradox::BlobFile> blobs;
+    FileStamp blobStamp;
+    if (paradox::hasBlobFields(layout)) {
+        blobPath = paradox::blobFilePath(path_);
+        if (stampOf(blobPath, blobStamp)) {
+            std::string problem;
+            blobs = paradox::BlobFile::open(blobPath, doc->get(), problem);
+            if (!blobs) return Status::failure("Unable to access table " + path_ + ": " + problem);
+        }
+    }
+
     closeFile();
     fd_ = fd;
     fd = -1;
     stamp_ = stamp;
+    blobPath_ = std::move(blobPath);
+    blobs_ = std::move(blobs);
+    blobStamp_ = blobStamp;
     header_ = std::move(header);
     layout_ = std::move(layout);
     doc_ = std::move(doc);
@@ -238,9 +259,19 @@ Status ParadoxTable::read(RecordId record, std::vector<std::string>& values)
     const std::optional<int64_t> position = positionOf(record);
     const char* raw = position ? rawAt(*position - 1) : nullptr;
     if (!raw) return Status::failure("no record " + std::to_string(record) + " in " + name_);
-    values.clear();
-    for (size_t i = 0; i < layout_.fields.size(); ++i)
-        values.push_back(paradox::decodeField(doc_->get(), layout_.fields[i], raw + offsets_[i]));
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < layout_.fields.size(); ++i) {
+        const paradox::FieldInfo& field = layout_.fields[i];
+        if (!paradox::isMemoCode(field.code)) {
+            shown.push_back(paradox::decodeField(doc_->get(), field, raw + offsets_[i]));
+            continue;
+        }
+        std::string bytes;
+        if (Status s = paradox::blobValue(doc_->get(), field, raw + offsets_[i], blobs_.get(), blobPath_, bytes); !s.ok())
+            return Status::failure("cannot read record " + std::to_string(record) + " of " + name_ + ": " + s.error);
+        shown.push_back(paradox::memoText(doc_->get(), bytes));
+    }
+    values = std::move(shown);
     return Status{};
 }
 
@@ -329,13 +360,19 @@ Status ParadoxTable::readAll(std::vector<std::string>& records)
     return Status{};
 }
 
-Status ParadoxTable::applyValues(const FieldValues& values, std::string& record) const
+Status ParadoxTable::applyValues(const FieldValues& values, std::string& record, MemoChanges& memos) const
 {
     if (values.empty()) return Status::failure("no field values given");
     for (const auto& [field, value] : values) {
         const int at = fieldIndex(field);
         if (at < 0) return Status::failure("Table Field not Found: Field : " + field);
         const size_t i = static_cast<size_t>(at);
+        if (paradox::isMemoCode(layout_.fields[i].code)) {
+            std::string bytes;
+            if (Status s = paradox::memoBytes(doc_->get(), layout_.fields[i], value, bytes); !s.ok()) return s;
+            memos.emplace_back(i, std::move(bytes));
+            continue;
+        }
         if (Status s = paradox::encodeField(doc_->get(), layout_.fields[i], value, record.data() + offsets_[i]); !s.ok())
             return s;
     }
@@ -387,11 +424,25 @@ void ParadoxTable::materializeIds()
     for (size_t i = 0; i < ids_.size(); ++i) ids_[i] = static_cast<RecordId>(i + 1);
 }
 
-Status ParadoxTable::writeBack(std::vector<std::string> records, std::vector<RecordId> ids)
+Status ParadoxTable::readBlobValues(const std::vector<std::string>& records, paradox::BlobValues& values)
+{
+    values.assign(records.size(), std::vector<std::string>(layout_.fields.size()));
+    for (size_t r = 0; r < records.size(); ++r)
+        for (size_t i = 0; i < layout_.fields.size(); ++i) {
+            if (!paradox::isBlobCode(layout_.fields[i].code)) continue;
+            if (Status s = paradox::blobValue(doc_->get(), layout_.fields[i], records[r].data() + offsets_[i], blobs_.get(),
+                                              blobPath_, values[r][i]);
+                !s.ok())
+                return Status::failure(s.error + "; nothing was written");
+        }
+    return Status{};
+}
+
+Status ParadoxTable::writeBack(std::vector<std::string> records, std::vector<RecordId> ids, const paradox::BlobValues* blobs)
 {
     if (changedOnDisk())
         return Status::failure("the table " + name_ + " was changed by another program since it was read; nothing was written");
-    if (Status s = paradox::writeTableFile(path_, header_, layout_, records); !s.ok()) return s;
+    if (Status s = paradox::writeTableFile(path_, header_, layout_, std::move(records), blobs); !s.ok()) return s;
     if (Status s = load(); !s.ok()) return s;
     ids_ = std::move(ids);
     positions_.clear();
@@ -405,25 +456,38 @@ Status ParadoxTable::update(RecordId record, const FieldValues& values)
     const char* current = position ? rawAt(*position - 1) : nullptr;
     if (!current) return Status::failure("no record " + std::to_string(record) + " in " + name_);
     std::string changed(current, static_cast<size_t>(layout_.recordSize));
-    if (Status s = applyValues(values, changed); !s.ok()) return s;
-    // A record whose key stays stays where it is: only its bytes change.
+    MemoChanges memos;
+    if (Status s = applyValues(values, changed, memos); !s.ok()) return s;
+    // A record whose key stays stays where it is: only its bytes change, unless a memo does.
     const size_t keyBytes = layout_.keyFields > 0 ? offsets_[static_cast<size_t>(layout_.keyFields - 1)] +
                                                         static_cast<size_t>(layout_.fields[static_cast<size_t>(layout_.keyFields - 1)].length)
                                                   : 0;
-    if (std::memcmp(changed.data(), current, keyBytes) == 0) return overwrite(*position - 1, changed);
+    if (memos.empty() && std::memcmp(changed.data(), current, keyBytes) == 0) return overwrite(*position - 1, changed);
 
     std::vector<std::string> records;
     if (Status s = readAll(records); !s.ok()) return s;
+    const size_t from = static_cast<size_t>(*position - 1);
+    paradox::BlobValues blobs;
+    if (!memos.empty()) {
+        if (Status s = readBlobValues(records, blobs); !s.ok()) return s;
+        for (auto& [field, bytes] : memos) blobs[from][field] = std::move(bytes);
+    }
     materializeIds();
     std::vector<RecordId> ids = ids_;
-    const size_t from = static_cast<size_t>(*position - 1);
     records.erase(records.begin() + static_cast<long>(from));
     ids.erase(ids.begin() + static_cast<long>(from));
+    std::vector<std::string> blobRow;
+    if (!blobs.empty()) {
+        blobRow = std::move(blobs[from]);
+        blobs.erase(blobs.begin() + static_cast<long>(from));
+    }
     size_t to = from;
     if (Status s = placeFor(records, changed, to); !s.ok()) return s;
     records.insert(records.begin() + static_cast<long>(to), std::move(changed));
     ids.insert(ids.begin() + static_cast<long>(to), record);
-    return writeBack(std::move(records), std::move(ids));
+    if (memos.empty()) return writeBack(std::move(records), std::move(ids));
+    blobs.insert(blobs.begin() + static_cast<long>(to), std::move(blobRow));
+    return writeBack(std::move(records), std::move(ids), &blobs);
 }
 
 Status ParadoxTable::overwrite(int64_t position, const std::string& record)
@@ -462,13 +526,21 @@ Status ParadoxTable::insert(const FieldValues& values, RecordId& record)
     materializeIds();
     std::vector<RecordId> ids = ids_;
     std::string added(static_cast<size_t>(layout_.recordSize), '\0');
-    if (Status s = applyValues(values, added); !s.ok()) return s;
+    MemoChanges memos;
+    if (Status s = applyValues(values, added, memos); !s.ok()) return s;
     size_t at = records.size();
     if (Status s = placeFor(records, added, at); !s.ok()) return s;
+    paradox::BlobValues blobs;
+    if (!memos.empty()) {
+        if (Status s = readBlobValues(records, blobs); !s.ok()) return s;
+        std::vector<std::string> row(layout_.fields.size());
+        for (auto& [field, bytes] : memos) row[field] = std::move(bytes);
+        blobs.insert(blobs.begin() + static_cast<long>(at), std::move(row));
+    }
     const RecordId id = nextId_;
     records.insert(records.begin() + static_cast<long>(at), std::move(added));
     ids.insert(ids.begin() + static_cast<long>(at), id);
-    if (Status s = writeBack(std::move(records), std::move(ids)); !s.ok()) return s;
+    if (Status s = writeBack(std::move(records), std::move(ids), memos.empty() ? nullptr : &blobs); !s.ok()) return s;
     ++nextId_;
     record = id;
     return Status{};

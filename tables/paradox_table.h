@@ -6,6 +6,8 @@
 // only its primary key as an index. A change that keeps a record's key is written over the record
 // in the file; other edits write the whole table again through a temporary file and a rename
 // (paradox_file.h); either only after checking that no other program changed it meanwhile.
+// Memo fields read whole from the table's blob file (paradox_memo.h); an edit that sets a memo
+// writes the table and its blob file again together.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +19,7 @@
 
 #include "tables/paradox_doc.h"
 #include "tables/paradox_format.h"
+#include "tables/paradox_memo.h"
 #include "tables/paradox_values.h"
 #include "tables/table.h"
 
@@ -66,11 +69,15 @@ private:
     std::optional<int64_t> lowerBound(const paradox::SortKey& key);
     std::optional<int64_t> seekIgnoringCase(const std::string& value);
     Status readAll(std::vector<std::string>& records);
-    Status applyValues(const FieldValues& values, std::string& record) const;
+    // The new memos of a change: field number and stored bytes.
+    using MemoChanges = std::vector<std::pair<size_t, std::string>>;
+    Status applyValues(const FieldValues& values, std::string& record, MemoChanges& memos) const;
+    // The values of every record's blob fields, for writing the blob file again.
+    Status readBlobValues(const std::vector<std::string>& records, paradox::BlobValues& values);
     std::vector<paradox::SortKey> keyOf(const std::string& record) const;
     // Where a record with that key goes among `records` (in key order), or a key violation.
     Status placeFor(const std::vector<std::string>& records, const std::string& record, size_t& at) const;
-    Status writeBack(std::vector<std::string> records, std::vector<RecordId> ids);
+    Status writeBack(std::vector<std::string> records, std::vector<RecordId> ids, const paradox::BlobValues* blobs = nullptr);
     // Writes one record over the one at a 0-based position, in the file itself.
     Status overwrite(int64_t position, const std::string& record);
     void materializeIds();
@@ -82,6 +89,9 @@ private:
     std::unique_ptr<paradox::PxDocument> doc_;
     int fd_ = -1;
     FileStamp stamp_;
+    std::string blobPath_;                     // set when the table has blob fields
+    std::unique_ptr<paradox::BlobFile> blobs_;  // null while there is no blob file
+    FileStamp blobStamp_;                      // all zero while there is no blob file
     std::vector<Field> fields_;
     std::vector<Index> indexes_;  // the primary key, when the table is keyed
     Index recordOrder_;

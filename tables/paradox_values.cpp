@@ -81,7 +81,9 @@ std::string memoText(px_doc* doc, const FieldInfo& field, const char* data)
     const uint32_t total = size[0] | (size[1] << 8) | (size[2] << 16) | (static_cast<uint32_t>(size[3]) << 24);
     const int shown = static_cast<int>(std::min<uint32_t>(total, static_cast<uint32_t>(leading)));
     if (shown <= 0) return "";
+    // pxlib looks at the byte after the last before it stops: a NUL is there.
     std::vector<char> copy(data, data + shown);
+    copy.push_back('\0');
     char* text = nullptr;
     PX_get_data_alpha(doc, copy.data(), shown, &text);
     return owned(doc, text);
@@ -243,7 +245,8 @@ Status encodeField(px_doc* doc, const FieldInfo& field, const std::string& text,
     if (type == FieldType::Blob || field.code == kMemo || field.code == kFormattedMemo)
         return Status::failure(std::string("the ") + codeName(field.code) + " field " + field.name +
                                " cannot be changed by this host");
-    std::vector<char> bytes(static_cast<size_t>(field.length), 0);
+    // One byte more than the field: pxlib's text reader looks at the byte after a full field.
+    std::vector<char> bytes(static_cast<size_t>(field.length) + 1, 0);
     if (!text.empty()) {
         switch (field.code) {
         case kAlpha:
@@ -311,7 +314,7 @@ Status encodeField(px_doc* doc, const FieldInfo& field, const std::string& text,
             break;
         }
     }
-    std::memcpy(data, bytes.data(), bytes.size());
+    std::memcpy(data, bytes.data(), static_cast<size_t>(field.length));
     return Status{};
 }
 

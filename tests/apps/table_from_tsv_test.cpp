@@ -56,6 +56,24 @@ TEST(TableFromTsv, WritesTypedFieldsKeyedByTheMarkedFields)
     std::remove((path.substr(0, path.size() - 3) + ".px").c_str());
 }
 
+TEST(TableFromTsv, MemoFieldsKeepTheirWholeText)
+{
+    const std::string path = tablePath("memos");
+    const std::string stem = path.substr(0, path.size() - 3);
+    const std::string description(360, 'd');
+    std::istringstream text("MethodName:A40*\tSyntax:M40\tDescription:M80\n"
+                            "plBeep\tplBeep()\t\n"
+                            "plChoose\tplChoose(title String, items String)\\n\\tmore\t" + description + "\n");
+    ASSERT_EQ(writeParadoxFromTsv(path, text), "");
+    std::string error;
+    auto table = ParadoxTable::open(path, error);
+    ASSERT_TRUE(table) << error;
+    EXPECT_EQ(table->fields()[1].type, FieldType::Text);
+    EXPECT_EQ(record(*table, 1), (std::vector<std::string>{"plBeep", "plBeep()", ""}));
+    EXPECT_EQ(record(*table, 2), (std::vector<std::string>{"plChoose", "plChoose(title String, items String)\n\tmore", description}));
+    for (const char* ending : {".db", ".px", ".mb"}) std::remove((stem + ending).c_str());
+}
+
 TEST(TableFromTsv, FaultsNameTheLineAndWriteNothing)
 {
     struct Case {
@@ -68,6 +86,9 @@ TEST(TableFromTsv, FaultsNameTheLineAndWriteNothing)
         {"Name:Q\n", "line 1: unknown type Q for Name"},
         {"Name:A\n", "line 1: the alpha field Name needs a length"},
         {"Name:N5\n", "line 1: unknown type N5"},
+        {"Note:M\n", "line 1: the memo field Note needs the bytes its record keeps"},
+        {"Note:M241\n", "keeps 1 to 240 bytes"},
+        {"Note:M10*\n", "cannot be in the key"},
         {"A:S\tB:S*\n", "line 1: key fields come first, but B follows"},
         {"A:S*\tB:S\n1\n", "line 2: 1 values for 2 fields"},
         {"A:A4\n\\q\n", "line 2: a backslash starts"},

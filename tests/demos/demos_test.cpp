@@ -5,13 +5,13 @@
 // ":priv:" an empty folder; the folder is drive T:. After each run no window is left.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <list>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +27,7 @@
 #include "platform/win_user.h"
 #include "script/interpreter.h"
 #include "script/table_cursor_tables.h"
+#include "tables/paradox_table.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scoped_setting.h"
 
@@ -61,7 +62,7 @@ protected:
         fs::create_directories(folder_ / "pellam" / "demos");
         fs::create_directories(folder_ / "work");
         for (const char* name : {"pellam.lsl", "pellam.hlp", "plassist.fsl"}) fs::copy_file(kSource / "host" / name, folder_ / "pellam" / name);
-        fs::copy_file(kBuild / "host" / "pellam.sqlite", folder_ / "pellam" / "pellam.sqlite");
+        for (const char* name : {"pellam.db", "pellam.mb", "pellam.px"}) fs::copy_file(kBuild / "host" / name, folder_ / "pellam" / name);
         fs::copy(kSource / "host" / "demos", folder_ / "pellam" / "demos");
         fs::copy(kBuild / "demos", folder_ / "demo");
         std::istringstream users("Username:A20*\tPassword:A20\nada\tlovelace\nalan\tturing\n");
@@ -437,7 +438,8 @@ click 2
 )S"));
     const fs::path target = folder_ / "installed" / "pellam";
     EXPECT_EQ(readFile(target / "pellam.lsl"), readFile(kSource / "host" / "pellam.lsl"));
-    EXPECT_EQ(readFile(target / "pellam.sqlite"), readFile(folder_ / "pellam" / "pellam.sqlite"));
+    for (const char* name : {"pellam.db", "pellam.mb", "pellam.px"})
+        EXPECT_EQ(readFile(target / name), readFile(folder_ / "pellam" / name)) << name;
     for (const auto& entry : fs::directory_iterator(demo("")))
         EXPECT_EQ(readFile(target / "demos" / entry.path().filename()), readFile(entry.path())) << entry.path();
 }
@@ -511,15 +513,16 @@ expect template "VIEWLINESWRAP"
 key Enter
 click 2
 )S"));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder_ / "pellam" / "pellam.sqlite").c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* query = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Description FROM pellam WHERE MethodName = 'tkCom_Close'", -1, &query, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-    const std::string description = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-    sqlite3_finalize(query);
-    sqlite3_close(db);
+    // The edited description was written into the table's blob file and reads back whole.
+    std::string error;
+    auto table = pellam::tables::ParadoxTable::open((folder_ / "pellam" / "pellam.db").string(), error);
+    ASSERT_TRUE(table) << error;
+    const std::optional<int64_t> at = table->seek("tkCom_Close", pellam::tables::SeekMode::BeginsWith, false);
+    ASSERT_TRUE(at);
+    std::vector<std::string> values;
+    ASSERT_TRUE(table->read(*table->recordAt(*at), values).ok());
+    const std::string description = values[2];
+    ASSERT_GT(description.size(), 8u);
     EXPECT_EQ(description.substr(description.size() - 8), " Edited.");
 }
 

@@ -4,7 +4,6 @@
 // rest of the document byte for byte. Then the messages that stop it (no open form, two forms of
 // one title, an open Uses editor) and a document it cannot write, which stays as it was.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -22,6 +21,7 @@
 #include "script/interpreter.h"
 #include "script/script_error.h"
 #include "script/table_cursor_tables.h"
+#include "tables/paradox_table.h"
 #include "tests/support/scoped_setting.h"
 
 namespace {
@@ -59,17 +59,16 @@ std::vector<std::string> blockLines(const std::string& text, const std::string& 
 std::vector<std::string> declarations()
 {
     std::vector<std::pair<std::string, std::string>> rows;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(PELLAM_METHOD_TABLE_PATH, &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT MethodName, Syntax FROM pellam", -1, &query, nullptr);
-    while (sqlite3_step(query) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+    std::string error;
+    auto table = pellam::tables::ParadoxTable::open(PELLAM_METHOD_TABLE_PATH, error);
+    EXPECT_TRUE(table) << error;
+    std::vector<std::string> values;
+    for (int64_t p = 1; table && p <= table->count(); ++p) {
+        if (!table->read(*table->recordAt(p), values).ok()) continue;
+        std::string key = values[0];
         for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        rows.emplace_back(key, "\t" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, 1))));
+        rows.emplace_back(key, "\t" + values[1]);
     }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
     std::sort(rows.begin(), rows.end());
     std::vector<std::string> lines;
     for (const auto& row : rows) lines.push_back(row.second);

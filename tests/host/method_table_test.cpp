@@ -1,15 +1,19 @@
 // The method table read out of the host method library's source: declarations over several lines,
 // descriptions of several comment lines, procs and event methods left out, a method without a
-// description refused; and the table the build wrote from host/pellam.lsl, one row per tk method.
+// description refused; and the Paradox table the build wrote from host/pellam.lsl, one row per tk
+// method.
 #include "apps/method_table.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include "tables/paradox_table.h"
 
 namespace {
 
@@ -59,7 +63,8 @@ std::string libraryText()
     return text.str();
 }
 
-// Every "method tk…" line of the library is a row of the table the build wrote, in file order.
+// Every "method tk…" line of the library is a row of the Paradox table the build wrote, in the
+// order of its key (the names byte by byte), with the whole declaration and description.
 TEST(MethodTable, TheBuiltTableHoldsEveryMethodOfTheLibrary)
 {
     const std::string text = libraryText();
@@ -68,25 +73,30 @@ TEST(MethodTable, TheBuiltTableHoldsEveryMethodOfTheLibrary)
     for (auto it = std::sregex_iterator(text.begin(), text.end(), methodLine); it != std::sregex_iterator(); ++it)
         names.push_back((*it)[1]);
     ASSERT_FALSE(names.empty());
+    std::string error;
+    const std::vector<MethodRow> source = readMethodTable(text, error);
+    ASSERT_EQ(error, "");
+    std::map<std::string, MethodRow> byName;
+    for (const MethodRow& row : source) byName[row.name] = row;
+    std::sort(names.begin(), names.end());
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(PELLAM_METHOD_TABLE_PATH, &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* select = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT MethodName, Syntax, Description FROM pellam ORDER BY rowid", -1, &select,
-                                 nullptr),
-              SQLITE_OK);
+    auto table = pellam::tables::ParadoxTable::open(PELLAM_METHOD_TABLE_PATH, error);
+    ASSERT_TRUE(table) << error;
+    ASSERT_EQ(table->fields().size(), 3u);
+    EXPECT_EQ(table->fields()[2].name, "Description");
     std::vector<std::string> rows;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        const std::string syntax = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        const std::string description = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-        EXPECT_EQ(syntax.rfind(name + "(", 0), 0u) << syntax;
-        EXPECT_FALSE(description.empty()) << name;
-        rows.push_back(name);
+    size_t longest = 0;
+    std::vector<std::string> values;
+    for (int64_t p = 1; p <= table->count(); ++p) {
+        ASSERT_TRUE(table->read(*table->recordAt(p), values).ok());
+        const MethodRow& row = byName[values[0]];
+        EXPECT_EQ(values[1], row.syntax) << values[0];
+        EXPECT_EQ(values[2], row.description) << values[0];
+        longest = std::max(longest, values[2].size());
+        rows.push_back(values[0]);
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
     EXPECT_EQ(rows, names);
+    EXPECT_GT(longest, 300u);  // descriptions longer than a record keeps come whole from the blob file
 }
 
 }  // namespace
