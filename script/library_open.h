@@ -3,7 +3,7 @@
 //
 // Aliases: ":NAME:rest" resolves through PELLAM_ALIASES ("NAME=DIR;NAME=DIR", names without
 // regard to case); ":pellam:" defaults to the project's host/ folder, and for a file that only
-// the build made (the method table, pellam.sqlite) to the build's host/ folder. A name without an
+// the build made (the method table, pellam.db) to the build's host/ folder. A name without an
 // alias is relative to the directory of the file that opens it.
 #pragma once
 

@@ -18,10 +18,10 @@
 #include "forms/forms.h"
 #include "platform/headless/script_api.h"
 #include "platform/kernel/drive_table.h"
-#include "script/interpreter.h"
 #include "script/script_error.h"
 #include "script/table_cursor_tables.h"
 #include "tables/paradox_table.h"
+#include "tests/support/program_corpus.h"
 #include "tests/support/scoped_setting.h"
 
 namespace {
@@ -36,13 +36,7 @@ std::string readFile(const std::string& path)
     return out.str();
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using program_corpus::splitLines;
 
 // The lines strictly between a block's begin and end markers.
 std::vector<std::string> blockLines(const std::string& text, const std::string& object, const std::string& method)
@@ -51,7 +45,7 @@ std::vector<std::string> blockLines(const std::string& text, const std::string& 
     const size_t start = text.find(begin);
     if (start == std::string::npos) return {"(no block)"};
     const size_t end = text.find(";|EndMethod|" + object + "|" + method + "|", start);
-    return linesOf(text.substr(start + begin.size(), end - start - begin.size()));
+    return splitLines(text.substr(start + begin.size(), end - start - begin.size()));
 }
 
 // The method table the build made: the declarations a Uses block gets, in the scanner's order
@@ -124,20 +118,10 @@ protected:
         auto session = pellam::platform::installScript(userScript);
         ProgramRun result;
         std::ostringstream out;
-        {
-            pellam::script::Interpreter interp(out);
-            try {
-                auto module = interp.load(program);
-                interp.call(*module, "run", {pellam::script::Value::event()});
-            } catch (const pellam::script::LoadError& e) {
-                result.error = e.what();
-            } catch (const pellam::script::RuntimeError& e) {
-                result.error = e.what();
-            }
-            pellam::forms::closeAllForms();
-        }
+        result.error = program_corpus::runProgram(
+            program, out, [](const std::string& what) { return what; }, [] { pellam::forms::closeAllForms(); });
         pellam::platform::ScriptResult user = session.finish();
-        result.lines = linesOf(out.str());
+        result.lines = splitLines(out.str());
         result.userFailed = user.failed;
         if (!user.messages.empty()) result.userMessage = user.messages.front();
         return result;
