@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "script/ascii_lower.h"
 #include "script/module.h"
 #include "script/parser.h"
 #include "script/source_file.h"
@@ -12,6 +13,7 @@
 
 namespace pellam::forms {
 
+using script::asciiLower;
 using script::LoadError;
 
 bool isEventName(const std::string& key)
@@ -26,7 +28,7 @@ bool isEventName(const std::string& key)
 std::string eventMethodKey(const std::string& objectName, const std::string& event)
 {
     std::string key = objectKey(objectName) + ":" + event;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    key = asciiLower(key);
     return key;
 }
 

@@ -6,10 +6,12 @@
 #include <set>
 #include <sstream>
 
+#include "script/ascii_lower.h"
 #include "script/source_file.h"
 
 namespace pellam::forms {
 
+using script::asciiLower;
 using script::LoadError;
 using script::SourcePos;
 
@@ -44,12 +46,6 @@ int FormFile::find(const std::string& name) const
 }
 
 namespace {
-
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 enum class TokenKind { Word, Text, Number, Comma };
 
@@ -192,7 +188,7 @@ Values readValues(const LineReader& r, const std::vector<Token>& t, const std::s
         else if (upper == 'T') ok = token.kind == TokenKind::Text;
         else if (upper == 'W') ok = token.kind == TokenKind::Word;
         else if (upper == 'B' && token.kind == TokenKind::Word) {
-            const std::string w = lower(token.text);
+            const std::string w = asciiLower(token.text);
             if (w == "true" || w == "yes") token.number = 1, ok = true;
             else if (w == "false" || w == "no") token.number = 0, ok = true;
         }
@@ -224,14 +220,14 @@ public:
             if (marker) {
                 if (!started) r.fail(1, "expected 'form NAME' before the first method block");
                 const FormObject& o = f_.objects[static_cast<size_t>(open.back())];
-                r.fail(1, "expected 'end' for the " + lower(kindClassName(o.kind)) + " " + o.name + " opened at line " +
+                r.fail(1, "expected 'end' for the " + asciiLower(kindClassName(o.kind)) + " " + o.name + " opened at line " +
                               std::to_string(o.pos.line) + " before the method blocks");
             }
             std::vector<Token> t = r.tokens(line);
             lastLine = n;
             if (t.empty()) continue;
             if (t[0].kind != TokenKind::Word) r.fail(t[0].column, "expected a kind of object, a property or 'end'");
-            const std::string word = lower(t[0].text);
+            const std::string word = asciiLower(t[0].text);
             ObjectKind kind;
             if (!started) {
                 if (word != "form") r.fail(t[0].column, "expected 'form NAME', found '" + t[0].text + "'");
@@ -248,7 +244,7 @@ public:
                 if (kind == ObjectKind::Page && container.kind != ObjectKind::Form)
                     r.fail(t[0].column, "a page stands only in the form");
                 if (container.kind != ObjectKind::Form && container.kind != ObjectKind::Page)
-                    r.fail(t[0].column, "a " + lower(kindClassName(container.kind)) + " holds no objects (expected 'end' for " +
+                    r.fail(t[0].column, "a " + asciiLower(kindClassName(container.kind)) + " holds no objects (expected 'end' for " +
                                             container.name + ")");
                 open.push_back(newObject(r, t, kind, open.back()));
             } else {
@@ -258,7 +254,7 @@ public:
         if (!started) throw LoadError({f_.path, 1, 1}, "expected 'form NAME': the file declares no form");
         if (!open.empty()) {
             const FormObject& o = f_.objects[static_cast<size_t>(open.back())];
-            throw LoadError(o.pos, "expected 'end' for the " + lower(kindClassName(o.kind)) + " " + o.name +
+            throw LoadError(o.pos, "expected 'end' for the " + asciiLower(kindClassName(o.kind)) + " " + o.name +
                                        " before the end of the file");
         }
         // The section's lines become empty lines of the method text.
@@ -276,7 +272,7 @@ private:
     {
         if (t.size() < 2 || t[1].kind != TokenKind::Word)
             r.fail(t.size() < 2 ? t[0].column + static_cast<int>(t[0].text.size()) + 1 : t[1].column,
-                   "expected the " + lower(kindClassName(kind)) + "'s name");
+                   "expected the " + asciiLower(kindClassName(kind)) + "'s name");
         if (t.size() > 2) r.fail(t[2].column, "unexpected '" + t[2].text + "' after the object's name");
         const std::string& name = t[1].text;
         if (std::isdigit(static_cast<unsigned char>(name[name[0] == '#' ? 1 : 0])))
@@ -296,7 +292,7 @@ private:
 
     void property(const LineReader& r, const std::vector<Token>& t, FormObject& o)
     {
-        const std::string p = lower(t[0].text);
+        const std::string p = asciiLower(t[0].text);
         const ObjectKind k = o.kind;
         auto is = [&](std::initializer_list<ObjectKind> kinds) {
             for (ObjectKind x : kinds)
@@ -329,7 +325,7 @@ private:
             o.isDefault = readValues(r, t, p, "B").logical(0);
         } else if (p == "align" && k == ObjectKind::Text) {
             Values v = readValues(r, t, p, "W");
-            o.align = lower(v.text(0));
+            o.align = asciiLower(v.text(0));
             if (o.align != "left" && o.align != "center" && o.align != "right")
                 r.fail(v.items[0].column, "expected left, center or right for align, found '" + v.text(0) + "'");
         } else if (p == "value" && is({ObjectKind::Field, ObjectKind::Radio, ObjectKind::List})) {
@@ -358,7 +354,7 @@ private:
             if (v.text(0).empty()) r.fail(v.items[0].column, "expected a field name");
             o.columns.push_back({v.text(0), extent(r, v.items[1])});
         } else {
-            r.fail(t[0].column, "a " + lower(kindClassName(k)) + " has no property '" + t[0].text + "'");
+            r.fail(t[0].column, "a " + asciiLower(kindClassName(k)) + " has no property '" + t[0].text + "'");
         }
     }
 

@@ -12,6 +12,7 @@
 #include "forms/form_registry.h"
 #include "platform/win_messages.h"
 #include "platform/win_user.h"
+#include "script/ascii_lower.h"
 #include "script/ast.h"
 #include "script/library_open.h"
 #include "script/module.h"
@@ -20,15 +21,10 @@
 namespace pellam::forms {
 
 using script::Value;
+using script::asciiLower;
 using script::ValueError;
 
 namespace {
-
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool isFile(const std::string& path)
 {
@@ -75,7 +71,7 @@ public:
     Value property(const std::string& name) override
     {
         auto [form, index] = resolve();
-        const std::string key = lower(name);
+        const std::string key = asciiLower(name);
         const FormObject& o = form->object(index);
         if (o.kind == ObjectKind::Form || o.kind == ObjectKind::Page) {
             // An object by its name; f."#Button3" reaches one whose name is no identifier.
@@ -101,7 +97,7 @@ public:
     void setProperty(const std::string& name, const Value& value) override
     {
         auto [form, index] = resolve();
-        const std::string key = lower(name);
+        const std::string key = asciiLower(name);
         if (key == "value") form->setValue(index, value);
         else if (key == "text" || key == "labeltext" || key == "caption") form->setText(index, script::toText(value));
         else if (key == "visible") form->setVisible(index, value.logical());
@@ -166,7 +162,7 @@ public:
             if (key == "getfilename") return Value::string(form->openedAs());
             if (key == "methodexists") {
                 arity("methodExists", args, 1, 1);
-                return Value::logical(form->objectMethod(0, lower(script::toText(args[0]))) != nullptr);
+                return Value::logical(form->objectMethod(0, asciiLower(script::toText(args[0]))) != nullptr);
             }
         }
         if (key == "windowhandle") return Value::longInt(form->control(index));

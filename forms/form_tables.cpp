@@ -3,25 +3,22 @@
 
 #include <cctype>
 
+#include "script/ascii_lower.h"
 #include "script/library_open.h"
 #include "script/script_error.h"
 
 namespace pellam::forms {
 
 using script::Value;
+using script::asciiLower;
 using script::ValueError;
 
 namespace {
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 }  // namespace
 
 void BoundTables::open(const std::string& name, const std::string& directory)
 {
-    const std::string key = lower(name);
+    const std::string key = asciiLower(name);
     if (tables_.count(key)) return;
     std::string error;
     std::string path = script::resolveScriptPath(name, directory, error);
@@ -33,17 +30,17 @@ void BoundTables::open(const std::string& name, const std::string& directory)
     tables_[key] = {path, cursor};
 }
 
-bool BoundTables::has(const std::string& name) const { return tables_.count(lower(name)) != 0; }
+bool BoundTables::has(const std::string& name) const { return tables_.count(asciiLower(name)) != 0; }
 
 BoundTables::Entry& BoundTables::entry(const std::string& name)
 {
-    auto it = tables_.find(lower(name));
+    auto it = tables_.find(asciiLower(name));
     if (it == tables_.end()) throw ValueError("the table " + name + " is not open in the form");
     return it->second;
 }
 
 script::TableCursor& BoundTables::cursor(const std::string& name) { return *entry(name).cursor; }
-const std::string& BoundTables::path(const std::string& name) const { return tables_.at(lower(name)).path; }
+const std::string& BoundTables::path(const std::string& name) const { return tables_.at(asciiLower(name)).path; }
 
 long BoundTables::currentRecord(const std::string& name)
 {

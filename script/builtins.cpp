@@ -4,6 +4,8 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "script/ascii_lower.h"
+
 namespace pellam::script {
 
 namespace {
@@ -14,7 +16,7 @@ void addTable(BuiltinMap& map, const Builtin* table)
 {
     for (const Builtin* b = table; b->name; ++b) {
         std::string key = b->name;
-        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        key = asciiLower(key);
         map.emplace(key, b);
     }
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/kernel/path_map.h"
+#include "script/ascii_lower.h"
 #include "script/builtins.h"
 #include "script/library_open.h"
 #include "script/method_document.h"
@@ -34,7 +35,7 @@ std::string hostPathOf(const std::string& name)
     }
     if (path.size() >= 4 && path[path.size() - 4] == '.') {
         std::string ending = path.substr(path.size() - 3);
-        for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ending = asciiLower(ending);
         const bool upper = path[path.size() - 1] >= 'A' && path[path.size() - 1] <= 'Z';
         if (ending == "fdl" || ending == "ldl") path.replace(path.size() - 2, 2, upper ? "SL" : "sl");
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "script/ascii_lower.h"
 #include "script/builtins.h"
 #include "script/display_format.h"
 #include "script/script_error.h"
@@ -52,7 +53,7 @@ Value upper(Interpreter&, std::vector<Value>& args)
 Value lower(Interpreter&, std::vector<Value>& args)
 {
     std::string s = args[0].str();
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    s = asciiLower(s);
     return Value::string(std::move(s));
 }
 

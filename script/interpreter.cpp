@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "script/ascii_lower.h"
 #include "script/evaluator.h"
 #include "script/parser.h"
 #include "script/source_file.h"
@@ -43,7 +44,7 @@ std::shared_ptr<Module> Interpreter::loadUnit(Unit unit, const std::string& dire
 Value Interpreter::call(Module& module, const std::string& method, std::vector<Value> args)
 {
     std::string key = method;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    key = asciiLower(key);
     const MethodDecl* m = module.method(key);
     SourcePos where{module.unit.path, 0, 0};
     if (!m) runtimeError(where, "there is no method " + method);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "script/ascii_lower.h"
+
 namespace pellam::script {
 
 std::string Token::describe() const
@@ -53,7 +55,7 @@ public:
                 t.kind = TokenKind::Name;
                 t.text = text_.substr(start, i_ - start);
                 t.key = t.text;
-                for (char& k : t.key) k = static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
+                t.key = asciiLower(t.key);
             } else if (digit(c) || (c == '.' && !afterOperand && i_ + 1 < text_.size() && digit(text_[i_ + 1]))) {
                 number(t);
             } else if (c == '"') {

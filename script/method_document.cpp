@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "script/ascii_lower.h"
 #include "script/source_file.h"
 
 namespace pellam::script {
@@ -34,12 +35,6 @@ std::vector<std::string> linesOf(const std::string& text)
 }
 
 bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
-
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The first two "|" fields after a marker: object and method (leading and repeated "|" skipped).
 void markerFields(const std::string& line, size_t markerLength, std::string& object, std::string& method)
@@ -113,12 +108,12 @@ std::string documentObject(const std::string& document)
     const std::vector<std::string> lines = linesOf(document);
     const std::vector<Block> blocks = blocksOf(lines);
     for (const Block& b : blocks)
-        if (lower(b.method) == "uses" || lower(b.method) == "type") return b.object;
+        if (asciiLower(b.method) == "uses" || asciiLower(b.method) == "type") return b.object;
     for (const std::string& line : lines) {
         if (startsWith(line, kBeginMarker)) break;
         size_t at = line.find_first_not_of(" \t\r\n");
         if (at == std::string::npos || line[at] == ';') continue;
-        if (lower(line.substr(at, 5)) != "form " && lower(line.substr(at, 5)) != "form\t") break;
+        if (asciiLower(line.substr(at, 5)) != "form " && asciiLower(line.substr(at, 5)) != "form\t") break;
         at = line.find_first_not_of(" \t", at + 4);
         if (at == std::string::npos) break;
         const size_t stop = line.find_first_of(" \t\r\n;", at);
@@ -139,15 +134,15 @@ std::string replaceUsesAndType(const std::string& document, const std::string& o
     const std::string usesBody = inDocumentLines(uses, eol);
     const std::string typeBody = inDocumentLines(type, eol);
 
-    const std::string wanted = lower(object);
+    const std::string wanted = asciiLower(object);
     std::optional<size_t> firstUses, firstType, firstOfObject;
     std::vector<bool> dropped(lines.size(), false);
     std::vector<std::optional<std::string>> bodyAt(lines.size());  // a replaced block's new body
     for (size_t k = 0; k < blocks.size(); ++k) {
         const Block& b = blocks[k];
-        if (lower(b.object) != wanted) continue;
+        if (asciiLower(b.object) != wanted) continue;
         if (!firstOfObject) firstOfObject = k;
-        const std::string method = lower(b.method);
+        const std::string method = asciiLower(b.method);
         if (method != "uses" && method != "type") continue;
         std::optional<size_t>& first = method == "uses" ? firstUses : firstType;
         if (!first) {

@@ -2,6 +2,7 @@
 // bound, Var and Const blocks given their values.
 #include <functional>
 
+#include "script/ascii_lower.h"
 #include "script/builtins.h"
 #include "script/evaluator.h"
 
@@ -12,7 +13,7 @@ std::string objectMethodKey(const std::string& object, const std::string& method
     std::string key = object.size() > 0 && object[0] == '#' ? object.substr(1) : object;
     key += '.';
     key += method;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    key = asciiLower(key);
     return key;
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <set>
 
+#include "script/ascii_lower.h"
+
 namespace pellam::script {
 
 namespace {
@@ -638,12 +640,6 @@ private:
     Unit& unit_;
 };
 
-std::string lowerCase(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 void parseTokens(const std::vector<Token>& tokens, const std::string& object, Unit& unit)
@@ -661,10 +657,10 @@ Unit parseSource(const SourceFile& source)
         std::vector<Token> tokens = tokenize(source.path, block.text, block.firstLine);
         if (!source.markerFormat) tokens.back().text = "the end of the file";  // a plain file is one block
         parseTokens(tokens, block.object, unit);
-        if (!source.markerFormat || blockNames.count(lowerCase(block.name))) continue;
+        if (!source.markerFormat || blockNames.count(asciiLower(block.name))) continue;
         bool defined = false;
         for (size_t i = methodsBefore; i < unit.methods.size(); ++i)
-            if (unit.methods[i].key == lowerCase(block.name)) defined = true;
+            if (unit.methods[i].key == asciiLower(block.name)) defined = true;
         if (!defined)
             throw LoadError({source.path, block.firstLine - 1, 1},
                             "expected the block " + block.name + " to define the method " + block.name);

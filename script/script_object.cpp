@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "script/ascii_lower.h"
 #include "script/event_methods.h"
 #include "script/frame.h"
 #include "script/types.h"
@@ -27,7 +28,7 @@ Slot* builtinConstant(const std::string& key)
         SlotMap map;
         for (const auto& [name, value] : kActionConstants) {
             std::string k = name;
-            for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            k = asciiLower(k);
             Slot& slot = map[k];
             slot.type = anyType();
             slot.value = Value::longInt(value);

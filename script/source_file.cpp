@@ -6,6 +6,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "script/ascii_lower.h"
 #include "script/script_error.h"
 
 namespace pellam::script {
@@ -38,12 +39,6 @@ bool blankOrComment(const std::string& line)
         if (c != ' ' && c != '\t' && c != '\r') return false;
     }
     return true;
-}
-
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 }  // namespace
@@ -80,8 +75,8 @@ SourceFile splitSource(const std::string& path, const std::string& text)
             if (!open) throw LoadError({path, lineNo, 1}, "\";|EndMethod|\" without a \";|BeginMethod|\"");
             std::string object, name;
             markerFields(line.substr(std::strlen(kEndMarker)), object, name);
-            if ((!object.empty() && lower(object) != lower(open->object)) ||
-                (!name.empty() && lower(name) != lower(open->name)))
+            if ((!object.empty() && asciiLower(object) != asciiLower(open->object)) ||
+                (!name.empty() && asciiLower(name) != asciiLower(open->name)))
                 throw LoadError({path, lineNo, 1}, "expected \";|EndMethod|" + open->object + "|" + open->name +
                                                        "|\", found the end of " + object + "|" + name);
             open = nullptr;

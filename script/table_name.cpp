@@ -3,17 +3,12 @@
 
 #include <cctype>
 
+#include "script/ascii_lower.h"
 #include "script/library_open.h"
 
 namespace pellam::script {
 
 namespace {
-
-std::string lowered(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool endsWith(const std::string& text, const std::string& tail)
 {
@@ -27,7 +22,7 @@ TableName parseTableName(const std::string& name, std::string& error)
     TableName result;
     const std::string path = resolveScriptPath(name, ".", error);
     if (path.empty()) return result;
-    const std::string lower = lowered(path);
+    const std::string lower = asciiLower(path);
     const size_t slash = path.rfind('/');
     const size_t fileStart = slash == std::string::npos ? 0 : slash + 1;
 

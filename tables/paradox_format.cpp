@@ -4,9 +4,24 @@
 // lies inside the file and is visited once, and the blocks hold the header's record count.
 #include "tables/paradox_format.h"
 
+#include <unistd.h>
+
 #include <set>
 
 namespace pellam::tables::paradox {
+
+bool preadAll(int fd, int64_t offset, void* buffer, size_t size)
+{
+    char* out = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, out, size, offset);
+        if (n <= 0) return false;
+        out += n;
+        offset += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 namespace {
 

@@ -68,6 +68,9 @@ bool knownCode(uint8_t code);
 // A short name of the type for messages ("alpha", "memo", ...).
 const char* codeName(uint8_t code);
 
+// Reads exactly `size` bytes at `offset` of the file; false on an error or at the file's end.
+bool preadAll(int fd, int64_t offset, void* buffer, size_t size);
+
 // Checks the header (`header` holds at least its first headerSize bytes, or the whole file when
 // it is shorter) and reads the block chain through `readAt`, which fills `size` bytes from
 // `offset` and returns false past the end. A one-line error names the first fault found.

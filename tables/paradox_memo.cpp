@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "tables/paradox_doc.h"
+#include "tables/paradox_format.h"
 #include "tables/pxlib.h"
 
 // pxlib's own opening of a blob file lists its blocks into a stack buffer too small for the
@@ -57,19 +58,6 @@ constexpr int64_t kMaxValue = 65535 * kBlobBlock - kSingleHeadSize;  // a type 2
 uint32_t le32(const unsigned char* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool preadAll(int fd, int64_t offset, void* buffer, size_t size)
-{
-    char* out = static_cast<char*>(buffer);
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size, offset);
-        if (n <= 0) return false;
-        out += n;
-        offset += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::string owned(px_doc* doc, char* text)

@@ -24,22 +24,9 @@ namespace {
 
 using paradox::SortKey;
 
-bool preadAll(int fd, int64_t offset, void* buffer, size_t size)
-{
-    char* out = static_cast<char*>(buffer);
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size, offset);
-        if (n <= 0) return false;
-        out += n;
-        offset += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool readFileAt(void* context, int64_t offset, void* buffer, size_t size)
 {
-    return preadAll(*static_cast<int*>(context), offset, buffer, size);
+    return paradox::preadAll(*static_cast<int*>(context), offset, buffer, size);
 }
 
 std::string stemOf(const std::string& path)
@@ -138,12 +125,12 @@ Status ParadoxTable::load()
     // The header's first bytes say how long it is; then the whole header, then the blocks.
     std::string header(0x58, '\0');
     const int64_t length = st.st_size;
-    if (length < static_cast<int64_t>(header.size()) || !preadAll(fd, 0, header.data(), header.size()))
+    if (length < static_cast<int64_t>(header.size()) || !paradox::preadAll(fd, 0, header.data(), header.size()))
         return Status::failure("Unable to access table " + path_ + ": not a readable Paradox table: the file is shorter than a table header");
     const int headerSize = paradox::headerSizeOf(header);
     if (headerSize > static_cast<int>(header.size()) && headerSize <= length) {
         header.resize(static_cast<size_t>(headerSize));
-        if (!preadAll(fd, 0, header.data(), header.size())) return Status::failure("Unable to access table " + path_);
+        if (!paradox::preadAll(fd, 0, header.data(), header.size())) return Status::failure("Unable to access table " + path_);
     }
     paradox::Layout layout;
     if (Status s = paradox::readLayout(header, length, readFileAt, &fd, layout); !s.ok())
@@ -241,7 +228,7 @@ const char* ParadoxTable::rawAt(int64_t position)
     if (block != cachedBlock_) {
         cachedBlock_ = -1;
         block_.resize(static_cast<size_t>(info.records) * static_cast<size_t>(layout_.recordSize));
-        if (!preadAll(fd_, info.offset + paradox::kBlockHeadSize, block_.data(), block_.size())) return nullptr;
+        if (!paradox::preadAll(fd_, info.offset + paradox::kBlockHeadSize, block_.data(), block_.size())) return nullptr;
         cachedBlock_ = block;
     }
     return block_.data() + (position - layout_.firstRecord[static_cast<size_t>(block)]) * layout_.recordSize;
