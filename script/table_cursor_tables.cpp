@@ -792,7 +792,8 @@ std::shared_ptr<TableCursor> openTablesCursor(const std::string& name, std::stri
         case TableKind::Unknown:
             return nullptr;
         case TableKind::DBase:
-            throw ValueError("dBASE tables (.dbf) are not supported: " + name);
+            error = "dBASE tables (.dbf) are not supported: " + name;
+            return nullptr;
         case TableKind::Paradox:
             format = tables::TableFormat::Paradox;
             break;
