@@ -2,7 +2,8 @@
 # The terminal presenter under tmux: a list dialog drawn in cells (compared with its golden text
 # picture) and answered with keys, then with mouse clicks, the result captured by the shell while
 # the dialog showed on the terminal; the terminal's modes restored after SIGTERM; a terminal too
-# small for the dialog; the process ending when its terminal goes away. Every wait has a limit.
+# small for the dialog; the process ending when its terminal goes away; a form (the demonstrations'
+# main menu) driven by keys. Every wait has a limit.
 #     terminal_presenter_test.sh PELLAM GOLDEN_DIR [--update]
 # --update writes the golden text picture instead of comparing.
 set -euo pipefail
@@ -109,4 +110,30 @@ wait_for "screen | grep -q Lost" || fail "the dialog never showed"
 pid=$(cat "$work/pid")
 tmux -L "$socket" kill-server
 wait_for "! kill -0 $pid 2>/dev/null" || { kill -KILL "$pid"; fail "the process went on without its terminal"; }
-echo "5 passed, 0 failed"
+# 5. A form on the terminal: the demonstrations' main menu, its Dialogs form, a list dialog over
+# the cars table answered with keys, the choice shown in the form, then the menu again.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+demos=$(dirname "$pellam")/demos
+mkdir -p "$work/demo-work"
+cat > "$work/menu.sh" <<SH
+PELLAM_ALIASES="demo=$demos;work=$work/demo-work;priv=$work/demo-work" "$pellam" run "$root/host/demos/demomenu.fsl" \
+  > "$work/out" 2> "$work/err"
+echo \$? > "$work/rc"
+SH
+rm -f "$work/rc"
+start "sh $work/menu.sh"
+wait_for "screen | grep -q 'Main Menu'" || fail "the main menu never showed: $(cat "$work/err" 2>/dev/null)"
+tmux -L "$socket" send-keys Enter
+wait_for "screen | grep -q 'List Dialogs'" || fail "the Dialogs button did not open the list form: $(screen)"
+screen | grep -q 'Main Menu' && fail "the main menu did not hide itself while the form runs"
+tmux -L "$socket" send-keys Enter
+wait_for "screen | grep -q 'Choose a Car'" || fail "the List button opened no list: $(screen)"
+tmux -L "$socket" send-keys Down Down Enter
+wait_for "screen | grep -q 'BMW 320i'" || fail "the chosen car is not shown in the form: $(screen)"
+tmux -L "$socket" send-keys Escape
+wait_for "screen | grep -q 'Main Menu'" || fail "the main menu did not show itself again: $(screen)"
+tmux -L "$socket" send-keys Escape
+wait_for "[ -s $work/rc ]" || fail "the main menu did not close on Escape"
+[ "$(cat "$work/rc")" = 0 ] || fail "the menu's exit status $(cat "$work/rc"): $(cat "$work/err")"
+
+echo "6 passed, 0 failed"
