@@ -106,6 +106,17 @@ void reportFailedItem(const DialogTemplate& t, int index)
                  itemClassText(item.className).c_str());
 }
 
+// Makes the dialog the modal one, shows it with the focus inside, and runs its loop until it ends.
+void showAndLoop(HWND dialog)
+{
+    pushModalDialog(dialog);
+    ShowWindow(dialog, SW_SHOW);
+    setActiveWindow(dialog);
+    if (!isSelfOrDescendant(GetFocus(), dialog)) SetFocus(dialog);
+    if (IsWindow(dialog)) currentPresenter().dialogShown(dialog);
+    runModalLoop(dialog);
+}
+
 // Runs a dialog made for modal use: shows it, disables the owner, loops, cleans up.
 int runModal(HWND dialog, HWND focusBefore)
 {
@@ -115,12 +126,7 @@ int runModal(HWND dialog, HWND focusBefore)
     const bool ownerWasEnabled = owner != 0 && IsWindowEnabled(owner);
     if (showIt) {
         if (ownerWasEnabled) EnableWindow(owner, FALSE);
-        pushModalDialog(dialog);
-        ShowWindow(dialog, SW_SHOW);
-        setActiveWindow(dialog);
-        if (!isSelfOrDescendant(GetFocus(), dialog)) SetFocus(dialog);
-        if (IsWindow(dialog)) currentPresenter().dialogShown(dialog);
-        runModalLoop(dialog);
+        showAndLoop(dialog);
     }
     state = dialogState(dialog);
     int result = state != nullptr ? state->result : -1;
@@ -281,12 +287,7 @@ int runDialogLoop(HWND dialog)
     const HWND focusBefore = GetFocus();
     state->modal = true;
     state->ended = false;
-    pushModalDialog(dialog);
-    ShowWindow(dialog, SW_SHOW);
-    setActiveWindow(dialog);
-    if (!isSelfOrDescendant(GetFocus(), dialog)) SetFocus(dialog);
-    if (IsWindow(dialog)) currentPresenter().dialogShown(dialog);
-    runModalLoop(dialog);
+    showAndLoop(dialog);
     if (dialogState(dialog) != nullptr) currentPresenter().dialogClosed(dialog);
     popModalDialog(dialog);
     state = dialogState(dialog);
