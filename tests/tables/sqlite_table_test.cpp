@@ -251,12 +251,9 @@ TEST_F(SqliteTableTest, HostileNamesAndValuesReachSqliteOnlyAsNamesAndParameters
     EXPECT_FALSE(SqliteTable::open(db_, "t; DROP TABLE t", error));
 }
 
-}  // namespace
-
-namespace {
-
-// Records read with their neighbours: a forward and a backward scan over more records than one
-// read takes, reads by rowid alone, and edits through the table seen at once.
+// While reads are held (as a scan holds them) records are read with their neighbours: a forward
+// and a backward walk over more records than one read takes, reads by rowid alone, and edits
+// through the table seen at once.
 TEST_F(SqliteTableTest, ReadsAheadAlongTheOrderAndEditsAreSeenAtOnce)
 {
     std::string sql = "CREATE TABLE n (k INTEGER PRIMARY KEY, word TEXT); CREATE INDEX ByWord ON n (word);";
@@ -266,28 +263,30 @@ TEST_F(SqliteTableTest, ReadsAheadAlongTheOrderAndEditsAreSeenAtOnce)
     SqliteTable& table = open("n");
     ASSERT_TRUE(table.setOrder("ByWord").ok());
     std::vector<std::string> values;
+    table.holdReads();
     for (int64_t p = 1; p <= table.count(); ++p) {  // w850 … w999: keys 150 down to 1
-        ASSERT_TRUE(table.read(*table.recordAt(p), values).ok());
+        ASSERT_TRUE(table.readAt(p, values).ok());
         EXPECT_EQ(values[0], std::to_string(151 - p));
     }
     for (int64_t p = table.count(); p >= 1; --p) {
-        ASSERT_TRUE(table.read(*table.recordAt(p), values).ok());
+        ASSERT_TRUE(table.readAt(p, values).ok());
         EXPECT_EQ(values[1], "w" + std::to_string(849 + p));
     }
-    ASSERT_TRUE(table.read(7, values).ok());  // no position named: read alone
+    ASSERT_TRUE(table.read(7, values).ok());  // by rowid: read alone
     EXPECT_EQ(values[1], "w993");
 
-    ASSERT_TRUE(table.read(*table.recordAt(1), values).ok());
+    ASSERT_TRUE(table.readAt(1, values).ok());
     ASSERT_TRUE(table.update(149, {{"word", "w851x"}}).ok());  // read ahead just now, at position 2
-    ASSERT_TRUE(table.read(*table.recordAt(2), values).ok());
+    ASSERT_TRUE(table.readAt(2, values).ok());
     EXPECT_EQ(values[1], "w851x");
     pellam::tables::RecordId added = 0;
     ASSERT_TRUE(table.insert({{"k", "500"}, {"word", "w850a"}}, added).ok());
-    ASSERT_TRUE(table.read(*table.recordAt(2), values).ok());
+    ASSERT_TRUE(table.readAt(2, values).ok());
     EXPECT_EQ(values[1], "w850a");
     ASSERT_TRUE(table.remove(added).ok());
-    ASSERT_TRUE(table.read(*table.recordAt(2), values).ok());
+    ASSERT_TRUE(table.readAt(2, values).ok());
     EXPECT_EQ(values[1], "w851x");
+    table.releaseReads();
 }
 
 }  // namespace
